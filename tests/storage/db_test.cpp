@@ -1,0 +1,171 @@
+#include "storage/dates.h"
+#include "storage/money.h"
+#include "storage/schema.h"
+#include "support/test_db.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+using namespace ts;
+using ts::test::DbTest;
+
+namespace {
+QString s(const char* t) { return QString::fromUtf8(t); }
+} // namespace
+
+class SchemaTest : public DbTest {};
+
+TEST_P(SchemaTest, EveryTableAndColumnExists)
+{
+    for (const TableDef& t : schemaTables()) {
+        QStringList expected;
+        for (const ColumnDef& c : t.columns)
+            expected << c.name.toLower();
+        QStringList actual = db().columnNames(t.name);
+        for (QString& c : actual)
+            c = c.toLower();
+        EXPECT_EQ(actual, expected) << t.name.toStdString();
+    }
+    EXPECT_EQ(db().tableNames().size(), schemaTables().size());
+}
+
+TEST_P(SchemaTest, SettingsTablesHoldOneRowAndAdminCanBeFound)
+{
+    for (const char* table : {"提成方式", "串口编号", "来电路数", "录音设备", "颜色显示", "未订水提醒天数", "预约设置",
+                              "饮水机清洗提醒", "版本号"})
+        EXPECT_EQ(db().scalar(s("select count(*) from %1").arg(s(table))).toInt(), 1) << table;
+    EXPECT_EQ(db().scalar(s("select count(*) from 短信帐户")).toInt(), 0);
+    EXPECT_EQ(db().scalar(s("select 编号 from 串口编号")).toInt(), 0);
+    EXPECT_EQ(db().scalar(s("select 录音设备 from 录音设备")).toString(), QString());
+    EXPECT_EQ(db().scalar(s("select right8 from 登陆 where 用户=:u"), {{"u", "admin"}}).toString(), fullRights());
+}
+
+TEST_P(SchemaTest, ValuesComeBackTheSameOnBothEngines)
+{
+    const qint64 id = db().insert(
+        s("insert into 产品销售开票 (单据编号, 购物日期, 产品名称, 数量, 销售单价, 应付货款, 发货完毕, 时间) "
+          "values (:no, :day, :p, :n, :price, :due, :done, :t)"),
+        {{"no", "202612110001"}, {"day", dbDate(QDate(2026, 12, 11))}, {"p", s("18.9L桶装水")}, {"n", 3},
+         {"price", Money::fromUnits(125000).toVariant()}, {"due", Money::fromUnits(375000).toVariant()},
+         {"done", false}, {"t", "2026-12-11 08:30:00"}});
+    EXPECT_GT(id, 0);
+    QSqlQuery q = db().exec(s("select * from 产品销售开票 where id=:id"), {{"id", id}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(dateText(q.value(s("购物日期"))), "2026-12-11");
+    EXPECT_EQ(Money::fromVariant(q.value(s("销售单价"))), Money::fromUnits(125000));
+    EXPECT_FALSE(q.value(s("发货完毕")).toBool());
+    EXPECT_EQ(q.value(s("产品名称")).toString(), s("18.9L桶装水"));
+    q.finish();
+
+    // Text dates compare as the program writes them, on a DATETIME column.
+    EXPECT_EQ(db().scalar(s("select count(*) from 产品销售开票 where 购物日期=:d"), {{"d", "2026-12-11"}}).toInt(), 1);
+    EXPECT_EQ(db().scalar(s("select count(*) from 产品销售开票 where 购物日期 between :a and :b"),
+                          {{"a", "2026-12-11"}, {"b", "2026-12-12"}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().scalar(s("select count(*) from 产品销售开票 where 发货完毕=:f"), {{"f", false}}).toInt(), 1);
+    db().exec(s("update 产品销售开票 set 实付货款=数量*销售单价"));
+    EXPECT_EQ(Money::fromVariant(db().scalar(s("select 实付货款 from 产品销售开票"))), Money::fromUnits(375000));
+}
+
+TEST_P(SchemaTest, MoneySumsAreExact)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 20000; ++i)
+            db().exec(s("insert into 费用登记表 (资金名称, 金额) values ('x', :m)"), {{"m", Money::fromUnits(100).toVariant()}});
+        tx.commit();
+    }
+    EXPECT_EQ(Money::fromVariant(db().scalar(s("select sum(金额) as cc from 费用登记表"))), Money::yuan(200));
+}
+
+TEST_P(SchemaTest, TransactionLeavesNothingWhenItStopsHalfWay)
+{
+    const int before = db().scalar(s("select count(*) from 登陆")).toInt();
+    try {
+        Transaction tx(db());
+        db().exec(s("insert into 登陆 (用户, 密码) values ('a', 'b')"));
+        db().exec(s("insert into no_such_table values (1)"));
+        tx.commit();
+        FAIL() << "the second statement must fail";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(db().scalar(s("select count(*) from 登陆")).toInt(), before);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_P(SchemaTest, DeletedIdsAreNotGivenOutAgain)
+{
+    const qint64 a = db().insert(s("insert into 客户资料 (客户姓名) values ('甲')"), {}, "id");
+    db().exec(s("delete from 客户资料 where id=:id"), {{"id", a}});
+    const qint64 b = db().insert(s("insert into 客户资料 (客户姓名) values ('乙')"), {}, "id");
+    EXPECT_GT(b, a);
+}
+
+TEST_P(SchemaTest, CreateRefusesATargetWithTables)
+{
+    QString error;
+    EXPECT_EQ(Db::create(db().target(), &error), nullptr);
+    EXPECT_TRUE(error.contains(s("已经有数据表"))) << error.toStdString();
+}
+
+TS_BOTH_ENGINES(SchemaTest);
+
+TEST(DbOpen, RefusesFilesThatAreNotOurDatabase)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.db");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just some notes\n");
+    f.close();
+    const QString missing = dir.filePath("missing.db");
+
+    for (const QString& file : {text, missing}) {
+        QString error;
+        EXPECT_EQ(Db::open(*DbTarget::parse(file, &error), &error), nullptr) << file.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(missing)) << "opening must not create a file";
+    QFile again(text);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("just some notes\n"));
+}
+
+TEST(DbTargetParse, Cases)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        Engine engine;
+        const char* host;
+        int port;
+        const char* db;
+    };
+    const Case cases[] = {
+        {"tongshui.db", true, Engine::Sqlite, "", 0, ""},
+        {"postgresql://postgres@127.0.0.1:5433/station", true, Engine::Postgres, "127.0.0.1", 5433, "station"},
+        {"postgresql://u:pw@server/station", true, Engine::Postgres, "server", 5432, "station"},
+        {"postgresql://u@server/", false, Engine::Postgres, "", 0, ""},
+        {"postgresql://u@/station", false, Engine::Postgres, "", 0, ""},
+        {"postgresql://u@server/bad;name", false, Engine::Postgres, "", 0, ""},
+        {"", false, Engine::Sqlite, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const auto t = DbTarget::parse(QString::fromUtf8(c.text), &error);
+        ASSERT_EQ(t.has_value(), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.isEmpty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(t->engine, c.engine) << c.text;
+        if (c.engine == Engine::Postgres) {
+            EXPECT_EQ(t->host, c.host);
+            EXPECT_EQ(t->port, c.port);
+            EXPECT_EQ(t->dbname, c.db);
+            EXPECT_FALSE(t->display().contains("pw"));
+        }
+    }
+}
