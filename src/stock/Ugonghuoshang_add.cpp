@@ -1,0 +1,108 @@
+#include "stock/Ugonghuoshang_add.h"
+
+#include "app/app_context.h"
+#include "widgets/messages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ts {
+
+TFgonghuoshang_add::TFgonghuoshang_add(QWidget* parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("TFgonghuoshang_add"));
+    setWindowTitle(QStringLiteral("增加供货商"));
+    resize(400, 0);
+
+    auto* form = new QFormLayout;
+    const struct {
+        const char* label;
+        QLineEdit** edit;
+    } fields[] = {
+        {"供货商名称", &name_}, {"联系人", &contact_}, {"电话", &phone_}, {"手机", &mobile_}, {"地址", &address_},
+    };
+    for (const auto& f : fields) {
+        *f.edit = new QLineEdit;
+        (*f.edit)->setObjectName(QString::fromUtf8(f.label));
+        form->addRow(QString::fromUtf8(f.label), *f.edit);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("确定"));
+    ok->setObjectName(QStringLiteral("确定"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"));
+    cancel->setObjectName(QStringLiteral("取消"));
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &TFgonghuoshang_add::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFgonghuoshang_add::startNew()
+{
+    key_.clear();
+    showSupplier({});
+}
+
+void TFgonghuoshang_add::startEdit(const QString& key)
+{
+    std::optional<Supplier> s;
+    try {
+        s = SupplierList(appDb()).read(key);
+    } catch (const DbError& e) {
+        Messages::instance().error(this, e.message());
+    }
+    if (!s) {
+        startNew();
+        return;
+    }
+    key_ = key;
+    showSupplier(*s);
+}
+
+void TFgonghuoshang_add::showSupplier(const Supplier& s)
+{
+    name_->setText(s.name);
+    contact_->setText(s.contact);
+    phone_->setText(s.phone);
+    mobile_->setText(s.mobile);
+    address_->setText(s.address);
+    name_->setFocus();
+}
+
+Supplier TFgonghuoshang_add::input() const
+{
+    return {name_->text(), contact_->text(), phone_->text(), mobile_->text(), address_->text()};
+}
+
+void TFgonghuoshang_add::Button1Click()
+{
+    Outcome r;
+    try {
+        SupplierList list(appDb());
+        if (key_.isEmpty())
+            list.add(input());
+        else
+            r = list.update(key_, input());
+    } catch (const DbError& e) {
+        r = Outcome::refused(e.message());
+    }
+    if (!r) {
+        Messages::instance().error(this, r.message);
+        return;
+    }
+    accept();
+}
+
+} // namespace ts
