@@ -133,6 +133,19 @@ TEST(DbOpen, RefusesFilesThatAreNotOurDatabase)
     EXPECT_EQ(again.readAll(), QByteArray("just some notes\n"));
 }
 
+TEST(DbOpen, ADirectoryIsCalledADirectory)
+{
+    QTemporaryDir dir;
+    QString error;
+    const auto target = DbTarget::parse(dir.path(), &error);
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(Db::open(*target, &error));
+    EXPECT_TRUE(error.contains("目录")) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(Db::create(*target, &error));
+    EXPECT_TRUE(error.contains("目录")) << error.toStdString();
+}
+
 TEST(DbTargetParse, Cases)
 {
     struct Case {
@@ -151,6 +164,7 @@ TEST(DbTargetParse, Cases)
         {"postgresql://u@/station", false, Engine::Postgres, "", 0, ""},
         {"postgresql://u@server/bad;name", false, Engine::Postgres, "", 0, ""},
         {"", false, Engine::Sqlite, "", 0, ""},
+        {"postgresql://u:secret99@server:99999999/station", false, Engine::Postgres, "", 0, ""},
     };
     for (const Case& c : cases) {
         QString error;
@@ -158,6 +172,7 @@ TEST(DbTargetParse, Cases)
         ASSERT_EQ(t.has_value(), c.ok) << c.text;
         if (!c.ok) {
             EXPECT_FALSE(error.isEmpty()) << c.text;
+            EXPECT_FALSE(error.contains("secret99")) << error.toStdString();
             continue;
         }
         EXPECT_EQ(t->engine, c.engine) << c.text;
