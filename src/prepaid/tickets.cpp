@@ -79,4 +79,32 @@ void track(Db& db, const TicketSale& s, const QStringList& numbers)
                 {QStringLiteral("key"), s.key}});
 }
 
+bool trackedUnused(Db& db, const QString& number)
+{
+    return !db.select(QStringLiteral("select 1 from 水票跟踪 where 水票号码=:number and 消费时间 is null"),
+                      {{QStringLiteral("number"), number}})
+                .isEmpty();
+}
+
+QString useTracked(Db& db, const QStringList& numbers, const TicketUse& use)
+{
+    db.requireTransaction("tickets::useTracked");
+    // All are checked before any is marked, so the refusal names the first
+    // bad number in the order the operator listed them.
+    for (const QString& number : numbers)
+        if (!trackedUnused(db, number))
+            return number;
+    for (const QString& number : numbers)
+        if (db.run(QStringLiteral("update 水票跟踪 set 消费时间=:at,消费人=:name,消费地址=:address,单据编号=:document "
+                                  "where 水票号码=:number and 消费时间 is null"),
+                   {{QStringLiteral("at"), dbDateTime(use.at)},
+                    {QStringLiteral("name"), use.customerName},
+                    {QStringLiteral("address"), use.customerAddress},
+                    {QStringLiteral("document"), use.document},
+                    {QStringLiteral("number"), number}})
+            == 0)
+            return number;  // another station took it since the check
+    return {};
+}
+
 } // namespace ts::tickets

@@ -47,6 +47,23 @@ void sell(Db& db, const TicketSale& sale);
 // One 水票跟踪 row per number, tied to the sale by its key.
 void track(Db& db, const TicketSale& sale, const QStringList& numbers);
 
+// Who handed tracked tickets in, and for which order.
+struct TicketUse {
+    QDateTime at;             // 消费时间
+    QString customerName;     // 消费人
+    QString customerAddress;  // 消费地址
+    QString document;         // 单据编号; empty when no order is tied to it
+};
+
+// Whether the number was sold and has not been handed in yet.
+bool trackedUnused(Db& db, const QString& number);
+// Marks every number handed in. Returns the first number that was never sold
+// or was handed in already (also one listed twice); the caller must then
+// refuse, so that its transaction undoes any mark made. Empty when all were
+// marked. Each mark is conditional on the number still being unused, so two
+// stations taking the same ticket cannot both succeed.
+QString useTracked(Db& db, const QStringList& numbers, const TicketUse& use);
+
 } // namespace tickets
 
 } // namespace ts
