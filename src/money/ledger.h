@@ -20,6 +20,7 @@ struct LedgerEntry {
     bool income = true;      // 资金类型 "收入" or "支出"
     QString entryKind = QStringLiteral("业务生成");  // 录入类型
     QString documentKey;     // 单据编号: the sale key or document number it belongs to
+    qint64 orderLineId = 0;  // 开票id: the order line it settles, 0 for none
 };
 
 namespace ledger {

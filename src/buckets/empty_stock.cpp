@@ -1,0 +1,40 @@
+#include "buckets/empty_stock.h"
+
+#include "storage/dates.h"
+#include "storage/db.h"
+
+namespace ts::emptyStock {
+
+void bookReturn(Db& db, const EmptyReturn& r)
+{
+    db.requireTransaction("emptyStock::bookReturn");
+    db.run(QStringLiteral("insert into 空桶入库明细表 (产品名称,数量,时间,操作员,库房名称,订水单据编号,销售开票id) "
+                          "values (:product,:n,:at,:operator,:warehouse,:doc,:line)"),
+           {{QStringLiteral("product"), r.product},
+            {QStringLiteral("n"), r.quantity},
+            {QStringLiteral("at"), dbDateTime(r.at)},
+            {QStringLiteral("operator"), r.operatorName},
+            {QStringLiteral("warehouse"), r.warehouse},
+            {QStringLiteral("doc"), r.document},
+            {QStringLiteral("line"), r.orderLineId ? QVariant(r.orderLineId) : QVariant()}});
+    // Two stations booking the first return of a product into a warehouse
+    // must not both insert its row.
+    db.serialise(QStringLiteral("空桶库存表"));
+    const Binds b{{QStringLiteral("product"), r.product},
+                  {QStringLiteral("warehouse"), r.warehouse},
+                  {QStringLiteral("n"), r.quantity}};
+    if (db.run(QStringLiteral("update 空桶库存表 set 数量=coalesce(数量,0)+:n "
+                              "where 产品名称=:product and 库房名称=:warehouse"),
+               b) == 0)
+        db.run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:warehouse,:product,:n)"), b);
+}
+
+int count(Db& db, const QString& product, const QString& warehouse)
+{
+    const Rows rows = db.select(QStringLiteral("select sum(数量) as n from 空桶库存表 "
+                                               "where 产品名称=:product and 库房名称=:warehouse"),
+                                {{QStringLiteral("product"), product}, {QStringLiteral("warehouse"), warehouse}});
+    return rows.isEmpty() ? 0 : rows.value(0, QStringLiteral("n")).toInt();
+}
+
+} // namespace ts::emptyStock

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace ts {
+
+class Db;
+
+// Empty buckets that came back from a customer into a warehouse: one row of
+// the day book 空桶入库明细表 and the count of 空桶库存表 for the product and
+// warehouse. The later empty-bucket forms read and undo these rows by
+// 销售开票id and 订水单据编号.
+struct EmptyReturn {
+    QString product;
+    int quantity = 0;
+    QString warehouse;
+    QString operatorName;
+    QString document;        // 订水单据编号
+    qint64 orderLineId = 0;  // 销售开票id; 0 when the return belongs to no order line
+    QDateTime at;
+};
+
+namespace emptyStock {
+
+// Inside the caller's transaction (throws when none is open). The stock row
+// is created when the product has none in that warehouse yet.
+void bookReturn(Db& db, const EmptyReturn& r);
+
+// The count kept for the product in the warehouse (0 when there is no row).
+int count(Db& db, const QString& product, const QString& warehouse);
+
+} // namespace emptyStock
+
+} // namespace ts
