@@ -171,9 +171,12 @@ QWidget* MainBoard::buildQuickStrip()
     quickPhone_ = makeLineEdit(str("快速手工开单"), strip);
     fitWidthTo(quickPhone_, QStringLiteral("013912345678"));
     row->addWidget(quickPhone_);
-    // The call window arrives with the caller-ID part of the program.
-    quickOrder_ = makeButton(str("快速开单"), {}, strip);
+    quickOrder_ = makeButton(str("快速开单"), [this] {
+        if (openQuickOrder_)
+            openQuickOrder_(quickPhone_->text().trimmed());
+    }, strip);
     quickOrder_->setEnabled(false);
+    connect(quickPhone_, &QLineEdit::returnPressed, quickOrder_, &QPushButton::click);
     row->addWidget(quickOrder_);
     auto* callBack = makeButton(str("回拨"), [this] {
         Messages::instance().information(this, str("只有Q型录音设备才支持此功能"));
@@ -549,6 +552,12 @@ void MainBoard::exportBoard()
     progress.reset();
     if (o)
         Messages::instance().information(window(), str("导出完毕"));
+}
+
+void MainBoard::setQuickOrder(std::function<void(const QString&)> open)
+{
+    openQuickOrder_ = std::move(open);
+    quickOrder_->setEnabled(bool(openQuickOrder_));
 }
 
 void MainBoard::setPlayer(std::function<void(const QString&)> play, std::function<void()> stop)

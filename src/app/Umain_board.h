@@ -56,6 +56,10 @@ public:
     // The form an entry's operation ends in.
     static QString formOf(const QString& entry);
 
+    // 快速开单: the order window for the number typed in 快速手工开单. The
+    // button stays off until the automatic order form hands its opener.
+    void setQuickOrder(std::function<void(const QString& number)> open);
+
     // Plays and stops a recorded call; the call log brings the player. The
     // two buttons stay off until then.
     void setPlayer(std::function<void(const QString& file)> play, std::function<void()> stop);
@@ -100,6 +104,7 @@ private:
 
     QLineEdit* quickPhone_;
     QPushButton* quickOrder_;
+    std::function<void(const QString&)> openQuickOrder_;
     QPushButton* showPanel_;
     QComboBox* batchStyle_;
     QPushButton* play_;

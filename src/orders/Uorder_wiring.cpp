@@ -1,9 +1,11 @@
 #include "orders/Uorder_wiring.h"
 
 #include "app/Umain.h"
+#include "app/Umain_board.h"
 #include "app/Uwiring.h"
 #include "customers/Ukehu_list.h"
 #include "orders/Uxiaoshou.h"
+#include "orders/Uxiaoshou2.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_registry.h"
 
@@ -41,6 +43,10 @@ void wireOrderForms(Tmain& main)
                           else
                               openModal(QStringLiteral("Txiaoshou"), parent);
                       }));
+
+    // 快速开单 is a call that did not ring: the same window, no call row.
+    main.board()->setQuickOrder([](const QString& number) { Txiaoshou2::open(number, Txiaoshou2::Opening::Quick); });
+    QObject::connect(&main, &QObject::destroyed, [] { Txiaoshou2::closeAll(); });
 
     Tkehu_list::setCustomerAction(QStringLiteral("手工开单"), [](const QVariantMap& customer, QWidget* list) {
         auto* form = FormRegistry::instance().get<Txiaoshou>();

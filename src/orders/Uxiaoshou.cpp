@@ -132,7 +132,13 @@ void Txiaoshou::setCustomerAction(const QString& button, CustomerAction action)
 }
 
 Txiaoshou::Txiaoshou(QWidget* parent)
+    : Txiaoshou(Kind::Manual, parent)
+{
+}
+
+Txiaoshou::Txiaoshou(Kind kind, QWidget* parent)
     : Form(parent)
+    , kind_(kind)
 {
     setObjectName(QStringLiteral("Txiaoshou"));
     setWindowTitle(QStringLiteral("订水"));
@@ -193,16 +199,23 @@ Txiaoshou::Txiaoshou(QWidget* parent)
 
     payment_->addItems(OrderEntry::paymentMethods());
     booked_->setChecked(false);
+    clearStatus();
+    if (kind_ == Kind::Automatic) {
+        // A caller often names the time at once: the booking stays in view
+        // and the box only says whether it counts.
+        disconnect(booked_, &QCheckBox::toggled, bookingDate_, nullptr);
+        disconnect(booked_, &QCheckBox::toggled, bookingTime_, nullptr);
+        return;
+    }
     bookingDate_->setVisible(false);
     bookingTime_->setVisible(false);
-    clearStatus();
-
     CustomerPicker::instance().receive(kPickMode, [this](const PickedCustomer& c) { showCustomer(c.id()); });
 }
 
 Txiaoshou::~Txiaoshou()
 {
-    CustomerPicker::instance().forget(kPickMode);
+    if (kind_ == Kind::Manual)
+        CustomerPicker::instance().forget(kPickMode);
 }
 
 QWidget* Txiaoshou::buildBasicPage()
@@ -465,6 +478,7 @@ void Txiaoshou::reload()
     bookingTime_->setTime(now.time());
     becomeNewCustomer();
     result_.clear();
+    documentNumber_.clear();
     basket_.emplace(appDb(), OrderBasket::newKey());
     deliveryRemark_->clear();
     // A new opening shows nothing of the customer before.
@@ -474,7 +488,10 @@ void Txiaoshou::reload()
     OrderEntry e = entry();
     setChoices(worker_, e.workers(), OrderEntry::kNoWorker);
     name_->clear();
-    name_->addItems(e.customerNames());
+    // Each call opens a window of its own: every name of a large station
+    // would slow the very moment the telephone rings.
+    if (kind_ == Kind::Manual)
+        name_->addItems(e.customerNames());
     name_->setEditText(QString());
     const QStringList warehouses = e.warehouses();
     setChoices(warehouse_, warehouses, warehouses.value(0));
@@ -491,9 +508,15 @@ void Txiaoshou::reload()
     products_->load(e.products());
     setChoices(type_, e.customerTypes(), type_->currentText());
 
-    callRow_ = 0;
-    if (!phone_->text().isEmpty())
-        callRow_ = e.logCall(phone_->text(), now, name_->currentText(), id_->text(), address_->text());
+    // The automatic window's call row is written by whoever answered the
+    // call, once the caller has been looked up.
+    if (kind_ == Kind::Manual) {
+        callRow_ = 0;
+        if (!phone_->text().isEmpty())
+            callRow_ = e.logCall(phone_->text(), now, name_->currentText(), id_->text(), address_->text());
+    } else {
+        oldCustomer_->setChecked(true);
+    }
 
     booked_->setChecked(false);
     rate_ = Money();
@@ -814,6 +837,8 @@ OrderDraft Txiaoshou::draft() const
     d.bookingDate = bookingDate_->date();
     d.bookingTime = bookingTime_->time();
     d.commissionRate = rate_;
+    d.recordingFile = recordingFile_;
+    d.bookingNotice = kind_ == Kind::Manual;
     return d;
 }
 
@@ -834,19 +859,25 @@ void Txiaoshou::confirmOrder()
     customerId_ = c.customerId;
     id_->setText(QString::number(c.customerId));
     result_ = kOrdered;
+    documentNumber_ = c.documentNumber;
     accept();
 }
 
 void Txiaoshou::saveCustomerOnly()
 {
     qint64 id = 0;
-    const Outcome o = runAction(this, [&] { return entry().saveNewCustomer(draft(), NewCustomerRules{}, &id); });
+    // The caller is on the line: the automatic form neither insists on the
+    // number nor stops to say it saved.
+    const bool manual = kind_ == Kind::Manual;
+    const NewCustomerRules rules = manual ? NewCustomerRules{} : NewCustomerRules{false, false};
+    const Outcome o = runAction(this, [&] { return entry().saveNewCustomer(draft(), rules, &id); });
     if (!o)
         return;
     customerId_ = id;
     id_->setText(QString::number(id));
     oldCustomer_->setChecked(true);
-    Messages::instance().information(this, o.message);
+    if (manual)
+        Messages::instance().information(this, o.message);
     accept();
 }
 
@@ -875,7 +906,11 @@ void Txiaoshou::closeOrder()
         appDb().write([this] {
             if (basket_)
                 basket_->clear();
-            if (result_ == kOrdered && callRow_ != 0)
+            if (callRow_ == 0)
+                return;
+            if (kind_ == Kind::Automatic)
+                entry().closeCall(callRow_, result_ == kOrdered, documentNumber_, recordingFile_);
+            else if (result_ == kOrdered)
                 entry().markCallOrdered(callRow_);
         });
     });

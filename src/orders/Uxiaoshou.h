@@ -61,13 +61,21 @@ public slots:
     void showSms();           // 显示短信内容并复制到剪贴板
 
 protected:
+    // The automatic order form is this form opened for a telephone call:
+    // the same inputs, basket and confirmation, told apart where it differs.
+    enum class Kind { Manual, Automatic };
+    Txiaoshou(Kind kind, QWidget* parent);
+
     void reload() override;
     // Every way out (退出, Escape, the window's close box, after saving)
     // leaves no basket behind.
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+    virtual void search(CustomerField field);
+    // Opens the customer list to choose from, starting at what was typed.
+    virtual void pickCustomer(CustomerField field, const QString& typed);
+
     QWidget* buildBasicPage();
     QWidget* buildStatusPanel();
     QWidget* buildTicketPage();
@@ -82,8 +90,6 @@ private:
     void showLoaded(const CustomerView& c);
     void clearStatus();
     void setWarning(QLineEdit* value, bool warn);
-    void search(CustomerField field);
-    void pickCustomer(CustomerField field, const QString& typed);
     void nameChosen(int index);
     void fillSubDistricts();
     void addProduct(int row);
@@ -100,11 +106,14 @@ private:
 
     static std::map<QString, CustomerAction>& actions();
 
+    const Kind kind_;
     std::optional<OrderBasket> basket_;
     qint64 customerId_ = 0;  // 0: "无"
     qint64 preloadId_ = 0;
     Money rate_;
     QString result_;
+    QString documentNumber_;  // of the order confirmed since the opening
+    QString recordingFile_;   // the call's recording, written into the lines
     qint64 callRow_ = 0;  // the call logged at opening, 0 when none
     bool showingBasket_ = false;
 

@@ -567,4 +567,26 @@ void OrderEntry::markCallOrdered(qint64 callRow, const QString& documentNumber, 
              {QStringLiteral("id"), callRow}});
 }
 
+void OrderEntry::closeCall(qint64 callRow, bool ordered, const QString& documentNumber, const QString& recordingFile)
+{
+    db_.run(QStringLiteral("update 来电历史记录表 set 处理结果=:result,录音文件=:recording,订单编号=:doc where 编号=:id"),
+            {{QStringLiteral("result"), ordered ? str("订水") : str("直接关闭")},
+             {QStringLiteral("recording"), recordingFile},
+             {QStringLiteral("doc"), ordered ? documentNumber : QString()},
+             {QStringLiteral("id"), callRow}});
+}
+
+Rows OrderEntry::matches(CustomerField field, const QString& typed, int limit)
+{
+    const QString columns = QStringLiteral("select id,客户姓名,联系电话,联系地址 from 客户资料 where ");
+    const QString tail = QStringLiteral(" order by id limit ") + QString::number(limit);
+    if (field == CustomerField::Telephone) {
+        ContainsSearch contains(db_.engine());
+        contains.add(str("联系电话"), QStringLiteral("typed"), typed);
+        return db_.select(columns + QStringLiteral("1=1") + contains.conditions() + tail, contains.binds());
+    }
+    const QString column = field == CustomerField::Name ? str("客户姓名") : str("手工编码");
+    return db_.select(columns + column + QStringLiteral("=:typed") + tail, {{QStringLiteral("typed"), typed}});
+}
+
 } // namespace ts

@@ -149,6 +149,16 @@ public:
                    const QString& address);
     // The call led to an order.
     void markCallOrdered(qint64 callRow, const QString& documentNumber = {}, const QString& recordingFile = {});
+    // The call's window closed: "订水" with the order's number when one was
+    // confirmed, else "直接关闭"; the recording is written either way.
+    void closeCall(qint64 callRow, bool ordered, const QString& documentNumber, const QString& recordingFile);
+
+    // The automatic order form's searches: every customer the text finds
+    // (anywhere in the telephone, the whole name, the whole manual code), as
+    // id, 客户姓名, 联系电话, 联系地址, in id order. A number shared by a
+    // family or an office finds a handful; `limit` keeps a careless search
+    // from reading the whole station.
+    Rows matches(CustomerField field, const QString& typed, int limit = 200);
 
 private:
     Outcome addLine(OrderBasket& basket, const QString& product, qint64 customerId, const QString& customerType,

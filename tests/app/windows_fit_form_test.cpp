@@ -4,6 +4,7 @@
 #include "app/Uwiring.h"
 #include "app/app_context.h"
 #include "customers/Ukehu_add.h"
+#include "orders/Uxiaoshou2.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
 #include "widgets/application.h"
@@ -88,6 +89,9 @@ TEST_P(WindowsFitTest, EveryWindowFitsTheScreen)
         look(forms.form(name), name);
     Tkehu_add customer;
     look(&customer, QStringLiteral("Tkehu_add"));
+    Txiaoshou2* call = Txiaoshou2::open(QStringLiteral("010-62345678-8001"), Txiaoshou2::Opening::Call);
+    look(call, QStringLiteral("Txiaoshou2"));
+    Txiaoshou2::closeAll();
 }
 
 // Qt's own boxes, with Qt's Chinese texts loaded as the program loads them.
