@@ -77,6 +77,8 @@ Tqiandan_chaxun::Tqiandan_chaxun(QWidget* parent) : Form(parent)
     units_->setObjectName(str("签单桶数合计"));
     due_ = new QLabel(this);
     due_->setObjectName(str("应收货款合计"));
+    for (QLabel* l : {units_, due_})
+        l->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("1234567.89")));
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(str("签单桶数合计："), this));
     totals->addWidget(units_);

@@ -16,6 +16,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -146,6 +147,33 @@ TEST_P(IouFormTest, AnIouFoundInTheQueryIsRepaidInMoney)
     EXPECT_EQ(Money::fromVariant(db().scalar("select 金额 from 签单还款明细表")), money("37"));
     // The query ran again: the IOUs are settled.
     EXPECT_EQ(query.list()->topLevelItemCount(), 0);
+}
+
+TEST_P(IouFormTest, TicketsHandedInByRangeRepayAnIou)
+{
+    const qint64 c = addCustomer(db(), {{"客户姓名", "赵六"}});
+    const qint64 line = addOrderLine(db(), {{"客户编号", c}, {"客户姓名", "赵六"}, {"收款方式", "签单"}, {"数量", 3}});
+    insertRow(db(), "客户水票总表", {{"客户编号", c}, {"客户名称", "赵六"}, {"产品名称", "桶装水"}, {"还剩数量", 10}});
+    for (const char* n : {"S08", "S09", "S10"})
+        insertRow(db(), "水票跟踪", {{"水票号码", n}, {"购买人", "赵六"}});
+    TFhuankuan_huanpiao form;
+    form.setLines({line});
+    form.show();
+    child<QRadioButton>(form, "还票")->setChecked(true);
+    child<QCheckBox>(form, "水票跟踪")->setChecked(true);
+    child<QLineEdit>(form, "前缀")->setText("S");
+    QTest::mouseClick(child<QPushButton>(form, "添加"), Qt::LeftButton);
+    EXPECT_EQ(messages.informations, QStringList{"请填写起始号码和结束号码"});
+    child<QLineEdit>(form, "从")->setText("08");
+    child<QLineEdit>(form, "到")->setText("10");
+    QTest::mouseClick(child<QPushButton>(form, "添加"), Qt::LeftButton);
+    EXPECT_EQ(form.numbers(), (QStringList{"S08", "S09", "S10"}));
+    picture(&form, QStringLiteral("TFhuankuan_huanpiao_tickets"));
+    messages.expectQuestion(QStringLiteral("确实要还款或者还票操作吗？"), true);
+    QTest::mouseClick(child<QPushButton>(form, "确定"), Qt::LeftButton);
+    EXPECT_EQ(method(line), QStringLiteral("签单还票"));
+    EXPECT_EQ(db().scalar("select 还剩数量 from 客户水票总表").toInt(), 7);
+    EXPECT_EQ(db().scalar("select count(*) from 水票跟踪 where 消费时间 is not null").toInt(), 3);
 }
 
 } // namespace
