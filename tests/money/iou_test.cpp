@@ -1,5 +1,6 @@
 // Lines bought on an IOU: listing them and settling them in money or tickets.
 
+#include "customers/customer_spreadsheet.h"
 #include "money/iou.h"
 #include "prepaid/tickets.h"
 #include "storage/db.h"
@@ -114,6 +115,27 @@ TEST_P(IouTest, TheQueryListsAndSumsTheIousOfTheCustomerAndPeriod)
     EXPECT_EQ(sums.value(0, "客户编号").toLongLong(), a);
     EXPECT_EQ(sums.value(0, "签单数").toInt(), 12);
     EXPECT_EQ(Money::fromVariant(sums.value(1, "应收款合计")), money("40"));
+}
+
+TEST_P(IouTest, TheExportWritesTheListsFieldsButTheLast)
+{
+    const qint64 c = addCustomer(db(), {{"客户姓名", "丁"}});
+    const qint64 id = iou(c, "丁", {{"签单数", 2}, {"销售单价", money("9.5").toVariant()}});
+    const Ious::List list = Ious(db()).query({c, {}, QDate(2026, 12, 11), QDate(2026, 12, 11)});
+    const QString path = dir_.filePath(QStringLiteral("签单.xlsx"));
+    ASSERT_TRUE(Ious::exportList(list, path).ok);
+    SheetRows rows;
+    QString error;
+    ASSERT_TRUE(readWorksheet(path, &rows, &error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 2);
+    QStringList header;
+    for (const QVariant& v : rows.at(0))
+        header << v.toString();
+    EXPECT_EQ(header, (QStringList{"编号", "客户姓名", "购物日期", "产品名称", "签单数量", "销售单价", "配送工", "签单人姓名",
+                                   "客户编号"}));
+    EXPECT_EQ(rows.at(1).value(0).toString(), QString::number(id));
+    EXPECT_EQ(rows.at(1).value(1).toString(), QStringLiteral("丁"));
+    EXPECT_EQ(rows.at(1).value(5).toString(), QStringLiteral("9.5"));
 }
 
 // Two lines of one product and customer make one ledger row and one history
