@@ -11,11 +11,11 @@
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"
 
-#include <QPushButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

@@ -6,12 +6,12 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_helpers.h"
 
-#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ts {

@@ -10,7 +10,6 @@
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"
 
-#include <QPushButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 

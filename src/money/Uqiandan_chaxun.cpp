@@ -10,15 +10,14 @@
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"
 
-#include <QPushButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

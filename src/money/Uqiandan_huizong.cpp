@@ -5,8 +5,8 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_helpers.h"
 
-#include <QPushButton>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ts {
