@@ -259,10 +259,7 @@ QWidget* MainBoard::buildPanel()
         });
     }, workers), 1, 1);
     wl->addWidget(makeButton(str("成批发货"), [this] { batchDeliver(); }, workers), 2, 0);
-    // The batch receipt comes with the receipts.
-    auto* batchReceipt = makeButton(str("成批收款"), {}, workers);
-    batchReceipt->setEnabled(false);
-    wl->addWidget(batchReceipt, 2, 1);
+    wl->addWidget(makeButton(str("成批收款"), [this] { batchReceive(); }, workers), 2, 1);
 
     auto* order = new QGroupBox(str("排列顺序"), panel_);
     auto* ol = new QVBoxLayout(order);
@@ -507,6 +504,23 @@ void MainBoard::batchDeliver()
                               printing::PreviewWait::No);
         OrderBoard(appDb()).deliverAll(ids);
         refresh();
+    });
+}
+
+void MainBoard::batchReceive()
+{
+    runAction(this, [this] {
+        BoardFilter f = refreshFilter();
+        f.unpaidOnly = true;
+        load(f);
+        // The receipt is offered for the lines the operator sees now.
+        QVariantList ids;
+        const Rows shown = grid_->allRows();
+        for (int i = 0; i < shown.size(); ++i)
+            ids << shown.value(i, QStringLiteral("id"));
+        if (!openLine(str("TFchengpi_shoukuan"), {{QStringLiteral("ids"), ids}}, str("成批收款")))
+            return;
+        load(f);
     });
 }
 

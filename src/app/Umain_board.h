@@ -85,6 +85,7 @@ private:
     void fillSubRegions();
     void setColourShown(bool on);
     void batchDeliver();
+    void batchReceive();   // 成批收款
     void printBoard();     // 成批打印
     void printDocument();  // 单张打印
     void exportBoard();    // 导出到EXCEL

@@ -24,11 +24,15 @@
 //                            closing the main window does
 //       "ok <document number>" per order written; a refusal carries, after a
 //       tab, the customer, the payment method and the order's total.
+//   ts_station TARGET repay-ious METHOD IDS…
+//       one IOU repayment per IDS (order line ids joined by commas), in
+//       money or tickets (METHOD: money, tickets), in the order given.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
 #include "customers/customer_records.h"
 #include "customers/customer_setup.h"
+#include "money/iou.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
 #include "orders/salespeople.h"
@@ -297,6 +301,18 @@ int main(int argc, char** argv)
             QThread::sleep(a.at(3).toULong());
         });
         report("ok");
+    } else if (op == QLatin1String("repay-ious") && a.size() >= 5) {
+        Ious ious(*db);
+        for (const QString& list : a.mid(4))
+            attempt([&] {
+                Ious::Repayment r;
+                for (const QString& id : list.split(QLatin1Char(',')))
+                    r.ids << id.toLongLong();
+                r.method = a.at(3) == QLatin1String("money") ? Ious::Method::Money : Ious::Method::Tickets;
+                r.operatorName = QStringLiteral("站%1").arg(QCoreApplication::applicationPid());
+                r.at = QDateTime(QDate(2026, 12, 20), QTime(10, 0));
+                return ious.repay(r);
+            });
     } else if (op == QLatin1String("confirm-orders") && a.size() >= 6) {
         return confirmOrders(*db, a.mid(3));
     } else {
