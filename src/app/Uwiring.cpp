@@ -5,6 +5,7 @@
 #include "app/Umain.h"
 #include "app/Uxiugai_mima.h"
 #include "customers/Ucustomer_wiring.h"
+#include "money/Umoney_wiring.h"
 #include "orders/Uorder_wiring.h"
 #include "orders/Ustaff_wiring.h"
 #include "stock/Ustock_wiring.h"
@@ -56,6 +57,7 @@ void wireForms(Tmain& main)
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);
+    wireMoneyForms(main);
 }
 
 } // namespace ts
