@@ -1,8 +1,14 @@
+#include "app/Umain.h"
+#include "app/Umain_board.h"
+#include "money/Umoney_wiring.h"
 #include "money/Ushoukuan.h"
+#include "orders/Ufahuo.h"
+#include "widgets/data_grid.h"
 #include "session/clock.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -121,6 +127,34 @@ TEST_P(ReceiptFormTest, APrepaidSlipOffersOnlyItsOwnMethod)
     EXPECT_TRUE(child<QRadioButton>(form, "预付款回单")->isChecked());
     QTest::mouseClick(child<QPushButton>(form, "收款"), Qt::LeftButton);
     EXPECT_EQ(db().scalar("select count(*) from 产品销售开票 where 回单登记='是'").toInt(), 2);
+}
+
+// The board's entries open the forms on the selected order once wired.
+TEST_P(ReceiptFormTest, TheBoardOpensBothFormsOnTheSelectedOrder)
+{
+    Tmain w(LoginValues::current());
+    wireMoneyForms(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.board()->grid()->setCurrentRow(0);
+
+    bool cardChosen = false;
+    withModal([&] { w.action("toolbar/卡付款")->trigger(); },
+              [&](QWidget* form) {
+                  EXPECT_EQ(form->objectName(), "Tshoukuan");
+                  cardChosen = child<QRadioButton>(form, "使用水卡")->isChecked();
+                  EXPECT_EQ(child<QLineEdit>(form, "应收货款")->text(), "180");
+              });
+    EXPECT_TRUE(cardChosen);
+
+    QString customer;
+    withModal([&] { w.action("toolbar/发货")->trigger(); },
+              [&](QWidget* form) {
+                  EXPECT_EQ(form->objectName(), "Tfahuo");
+                  customer = child<QLineEdit>(form, "客户姓名")->text();
+              });
+    EXPECT_EQ(customer, "王老五");
+    EXPECT_TRUE(messages.informations.isEmpty()) << messages.informations.join("|").toStdString();
 }
 
 TS_BOTH_ENGINES(ReceiptFormTest);
