@@ -124,6 +124,25 @@ TEST_P(DeliveryFormTest, TickedTheFormClosesOnConfirming)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+TEST_P(DeliveryFormTest, PrintingAfterConfirmingShowsTheSlipInAPreview)
+{
+    LoginValues& login = LoginValues::current();
+    login.closeDeliveryAfterSave = QStringLiteral("否");
+    login.printPreview = QStringLiteral("预览");
+    login.singlePrintLayout = QStringLiteral("POS76");
+    Tfahuo form;
+    form.prepare(kDoc);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    child<QComboBox>(form, "配送工")->setCurrentText("张三");
+    QTest::mouseClick(child<QPushButton>(form, "确定"), Qt::LeftButton);
+    QString shown;
+    withModal([&] { QTest::mouseClick(child<QPushButton>(form, "打印"), Qt::LeftButton); },
+              [&](QWidget* preview) { shown = preview->metaObject()->className(); });
+    EXPECT_EQ(shown, "QPrintPreviewDialog");
+    EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join("|").toStdString();
+}
+
 TEST_P(DeliveryFormTest, TheSlipPrintsToPdfWithBothTimes)
 {
     Delivery d(db());
