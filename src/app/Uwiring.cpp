@@ -6,6 +6,7 @@
 #include "app/Uxiugai_mima.h"
 #include "customers/Ucustomer_wiring.h"
 #include "money/Uiou_wiring.h"
+#include "money/Umoney_wiring.h"
 #include "orders/Uorder_wiring.h"
 #include "orders/Ustaff_wiring.h"
 #include "stock/Ustock_wiring.h"
@@ -58,6 +59,7 @@ void wireForms(Tmain& main)
     wireCustomerForms(main);
     wireOrderForms(main);
     wireIouForms(main);
+    wireMoneyForms(main);
 }
 
 } // namespace ts

@@ -322,4 +322,13 @@ void CustomerRecords::removeSpecialPrice(qint64 rowId)
     db_.run(QStringLiteral("delete from 特价表 where ID=:id"), {{QStringLiteral("id"), rowId}});
 }
 
+void addPoints(Db& db, qint64 customerId, Money amount)
+{
+    db.requireTransaction("addPoints");
+    // SQLite keeps money as binary fractions: the sum is rounded back to the
+    // four decimals every amount has.
+    db.run(QStringLiteral("update 客户资料 set 积分=round(coalesce(积分,0)+:amount,4) where id=:id"),
+           {{QStringLiteral("amount"), amount.toVariant()}, {QStringLiteral("id"), customerId}});
+}
+
 } // namespace ts

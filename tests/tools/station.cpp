@@ -27,12 +27,17 @@
 //   ts_station TARGET repay-ious METHOD IDS…
 //       one IOU repayment per IDS (order line ids joined by commas), in
 //       money or tickets (METHOD: money, tickets), in the order given.
+//   ts_station TARGET receive-orders METHOD DOC,DOC,…
+//       each order received once through the receipt logic, in the order
+//       given, with the form's proposals, the first worker and warehouse;
+//       METHOD is a caption of the receipt form ("现金", "预付款回单", …)
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
 #include "customers/customer_records.h"
 #include "customers/customer_setup.h"
 #include "money/iou.h"
+#include "money/receipts.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
 #include "orders/salespeople.h"
@@ -313,6 +318,26 @@ int main(int argc, char** argv)
                 r.at = QDateTime(QDate(2026, 12, 20), QTime(10, 0));
                 return ious.repay(r);
             });
+    } else if (op == QLatin1String("receive-orders") && a.size() == 5) {
+        Receipts receipts(*db);
+        const auto method = Receipts::methodOf(a.at(3));
+        if (!method) {
+            std::fprintf(stderr, "unknown method\n");
+            return 2;
+        }
+        for (const QString& doc : a.at(4).split(QLatin1Char(','))) {
+            attempt([&] {
+                const ReceiptOrder order = receipts.open(doc);
+                Receipt r;
+                r.document = doc;
+                r.method = *method;
+                r.worker = receipts.workers().value(0);
+                r.warehouse = receipts.warehouses().value(0);
+                r.lines = order.lines;
+                r.operatorName = QStringLiteral("站%1").arg(QCoreApplication::applicationPid());
+                return receipts.receive(r);
+            });
+        }
     } else if (op == QLatin1String("confirm-orders") && a.size() >= 6) {
         return confirmOrders(*db, a.mid(3));
     } else {

@@ -1,0 +1,68 @@
+#include "buckets/bucket_loans.h"
+
+#include "money/ledger.h"
+#include "storage/dates.h"
+#include "storage/db.h"
+
+namespace ts::bucketLoans {
+
+namespace {
+
+Binds bindsOf(const BucketLoan& l)
+{
+    return {{QStringLiteral("product"), l.product},   {QStringLiteral("customer"), l.customerId},
+            {QStringLiteral("n"), l.buckets},         {QStringLiteral("at"), dbDateTime(l.at)},
+            {QStringLiteral("doc"), l.document},      {QStringLiteral("name"), l.customerName},
+            {QStringLiteral("address"), l.address},   {QStringLiteral("phone"), l.phone},
+            {QStringLiteral("district"), l.district}};
+}
+
+} // namespace
+
+void lend(Db& db, const BucketLoan& l)
+{
+    db.requireTransaction("bucketLoans::lend");
+    const Binds b = bindsOf(l);
+    db.run(QStringLiteral("insert into 欠桶 (产品名称,客户编号,桶数,时间,单据编号,客户姓名,联系地址,联系电话,客户地区,"
+                          "未还数量) values (:product,:customer,:n,:at,:doc,:name,:address,:phone,:district,:n)"),
+           b);
+    db.run(QStringLiteral("insert into 欠桶明细表 (产品名称,客户编号,桶数,时间,单据编号,客户姓名,联系地址,联系电话,"
+                          "客户地区) values (:product,:customer,:n,:at,:doc,:name,:address,:phone,:district)"),
+           b);
+}
+
+void rent(Db& db, const BucketLoan& l)
+{
+    db.requireTransaction("bucketLoans::rent");
+    Binds b = bindsOf(l);
+    b.insert(QStringLiteral("deposit"), l.deposit.toVariant());
+    db.run(QStringLiteral("insert into 出租桶 (客户编号,桶数,未还数量,时间,客户姓名,联系地址,联系电话,客户地区,收取押金,"
+                          "产品名称,单据编号) values (:customer,:n,:n,:at,:name,:address,:phone,:district,:deposit,"
+                          ":product,:doc)"),
+           b);
+    db.run(QStringLiteral("insert into 出租桶明细 (客户编号,桶数,时间,客户姓名,联系地址,联系电话,客户地区,收取押金,"
+                          "产品名称,单据编号,库房名称) values (:customer,:n,:at,:name,:address,:phone,:district,"
+                          ":deposit,:product,:doc,:warehouse)"),
+           [&] {
+               Binds journal = b;
+               journal.insert(QStringLiteral("warehouse"), l.warehouse);
+               return journal;
+           }());
+    LedgerEntry money;
+    money.name = QStringLiteral("租桶押金");
+    money.amount = l.deposit;
+    money.operatorName = l.operatorName;
+    money.day = l.at.date();
+    money.documentKey = l.document;
+    money.orderLineId = l.orderLineId;
+    ledger::record(db, money);
+}
+
+int owed(Db& db, qint64 customerId)
+{
+    return db.scalar(QStringLiteral("select coalesce(sum(未还数量),0) from 欠桶 where 客户编号=:id"),
+                     {{QStringLiteral("id"), customerId}})
+        .toInt();
+}
+
+} // namespace ts::bucketLoans

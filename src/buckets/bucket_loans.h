@@ -1,0 +1,46 @@
+#pragma once
+
+#include "storage/money.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace ts {
+
+class Db;
+
+// Buckets a customer keeps after a delivery: lent (欠桶) or rented out
+// against a deposit (出租桶). The open rows carry 未还数量, which returns
+// reduce later; the journals 欠桶明细表 and 出租桶明细 keep every movement.
+struct BucketLoan {
+    QString product;
+    qint64 customerId = 0;
+    QString customerName;
+    QString address;
+    QString phone;
+    QString district;
+    int buckets = 0;
+    QString document;        // 单据编号 of the order they went out with
+    QString warehouse;       // 库房名称, kept in the rental journal only
+    QDateTime at;
+    // Rentals only.
+    Money deposit;           // 收取押金
+    qint64 orderLineId = 0;  // 开票id of the deposit's ledger row
+    QString operatorName;    // 经手人 of the deposit's ledger row
+};
+
+namespace bucketLoans {
+
+// Both write inside the caller's transaction (they throw when none is open).
+// 欠桶 and 欠桶明细表.
+void lend(Db& db, const BucketLoan& loan);
+// 出租桶, 出租桶明细 and the deposit taken in, as a "租桶押金" row of the
+// money ledger tied to the order line.
+void rent(Db& db, const BucketLoan& loan);
+
+// What the customer still owes of lent buckets (sum of 欠桶.未还数量).
+int owed(Db& db, qint64 customerId);
+
+} // namespace bucketLoans
+
+} // namespace ts
