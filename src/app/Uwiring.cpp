@@ -4,6 +4,7 @@
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Umain.h"
 #include "app/Uxiugai_mima.h"
+#include "calls/Ucall_wiring.h"
 #include "customers/Ucustomer_wiring.h"
 #include "orders/Uorder_wiring.h"
 #include "orders/Ustaff_wiring.h"
@@ -56,6 +57,7 @@ void wireForms(Tmain& main)
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);
+    wireCallForms(main);
 }
 
 } // namespace ts
