@@ -1,3 +1,4 @@
+#include "calls/Ubofang.h"
 #include "calls/Ulaidian_jilu.h"
 
 #include "app/app_context.h"
@@ -7,8 +8,10 @@
 #include "widgets/data_grid.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace ts {
@@ -103,6 +106,35 @@ TEST_P(CallLogFormTest, SearchesDeletesAndPlaysFromTheList)
 }
 
 TS_BOTH_ENGINES(CallLogFormTest);
+
+} // namespace
+} // namespace ts
+
+namespace ts {
+namespace {
+
+TEST(RecordingPlayerTest, AFileThePlayerCannotOpenIsToldAsAMessage)
+{
+    test::FormGlobals globals;
+    test::RecordingMessages messages;
+    QTemporaryDir dir;
+    const QString notSound = dir.filePath(QStringLiteral("a.wav"));
+    QFile f(notSound);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no sound");
+    f.close();
+
+    QWidget window;
+    RecordingPlayer player(&window);
+    player.play(dir.filePath(QStringLiteral("missing.wav")));
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_TRUE(messages.errors.at(0).contains(QStringLiteral("missing.wav")));
+
+    player.play(notSound);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.errors.size() == 2; }, 10000));
+    EXPECT_FALSE(messages.errors.at(1).isEmpty());
+    player.stop();
+}
 
 } // namespace
 } // namespace ts

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 namespace ts {
@@ -49,6 +51,14 @@ TEST_P(CallWiringFormTest, ASerialCallReachesTheQuickBoxAndTheArrivalAfterItsEve
     ASSERT_TRUE(QTest::qWaitFor([&] { return !arrived.isEmpty(); }, 10000));
     EXPECT_EQ(arrived, QStringList{QStringLiteral("013912345678|013912345678")});
     EXPECT_TRUE(messages.informations.isEmpty());
+
+    // The probe's status line leaves the board, filter panel open, on the screen.
+    EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("等待来电"));
+    main.show();
+    QTest::mouseClick(child<QPushButton>(main, QStringLiteral("显示查询条件")), Qt::LeftButton);
+    const QSize least = main.minimumSizeHint().expandedTo(main.minimumSize());
+    EXPECT_LE(least.width(), 1024);
+    EXPECT_LE(least.height(), 768 - 40);
 }
 
 TEST_P(CallWiringFormTest, AMissingDeviceIsToldAfterTheStartNotInsideIt)
