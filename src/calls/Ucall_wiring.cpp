@@ -44,9 +44,16 @@ void setSimulatedCallerIdScript(const QString& file)
 
 void wireCallForms(Tmain& main)
 {
-    auto* player = new RecordingPlayer(&main, &main);
-    auto play = [player](const QString& file) { player->play(file); };
-    auto stop = [player] { player->stop(); };
+    // The call log outlives the main window at the end of the program.
+    QPointer<RecordingPlayer> player = new RecordingPlayer(&main, &main);
+    auto play = [player](const QString& file) {
+        if (player)
+            player->play(file);
+    };
+    auto stop = [player] {
+        if (player)
+            player->stop();
+    };
     if (MainBoard* board = main.board())
         board->setPlayer(play, stop);
 

@@ -70,6 +70,15 @@ TEST_P(CallLogFormTest, SearchesDeletesAndPlaysFromTheList)
     child<QLineEdit>(form, QStringLiteral("电话号码"))->setText(QStringLiteral("2345678"));
     click(form, "查询");
     ASSERT_EQ(shown(form), (QStringList{QStringLiteral("13812345678"), QStringLiteral("13912345678")}));
+    // Enter in the number box searches too.
+    auto* phone = child<QLineEdit>(form, QStringLiteral("电话号码"));
+    phone->setText(QStringLiteral("8888"));
+    QTest::keyClick(phone, Qt::Key_Return);
+    EXPECT_EQ(shown(form), QStringList{QStringLiteral("02588886666")});
+    EXPECT_TRUE(form.isVisible());
+    phone->setText(QStringLiteral("2345678"));
+    QTest::keyClick(phone, Qt::Key_Return);
+    ASSERT_EQ(shown(form), (QStringList{QStringLiteral("13812345678"), QStringLiteral("13912345678")}));
 
     // A call without a recording says so; one with plays from the program folder.
     form.grid()->setCurrentRow(0);

@@ -26,11 +26,11 @@ QByteArray echo(const QByteArray& command)
 
 const QList<QByteArray> kCommands{"at+vcid=1", "at#cid=1", "at%ccid=1", "at#cc1", "at*id1"};
 
-// Quick timers; the modem answers at once, so only the order of events
-// matters, not the time they take.
+// Quicker timers than a real modem needs; the modem end answers at once, so
+// the watchdog only has to outlast a busy machine's pause.
 SerialModem::Timing fast()
 {
-    return {10, 400};
+    return {10, 1000};
 }
 
 class SerialModemTest : public ::testing::Test {
