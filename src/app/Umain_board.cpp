@@ -1,6 +1,7 @@
 #include "app/Umain_board.h"
 
 #include "app/app_context.h"
+#include "calls/call_log.h"
 #include "customers/customer_list.h"
 #include "orders/order_events.h"
 #include "printing/Uprint_output.h"
@@ -582,6 +583,11 @@ void MainBoard::setPlayer(std::function<void(const QString&)> play, std::functio
     stopPlaying_->setEnabled(bool(stopPlayer_));
 }
 
+void MainBoard::setQuickPhone(const QString& number)
+{
+    quickPhone_->setText(number);
+}
+
 void MainBoard::playRecording()
 {
     runAction(window(), [this]() -> Outcome {
@@ -596,13 +602,7 @@ void MainBoard::playRecording()
             return r.outcome;
         if (r.file.isEmpty())
             return Outcome::done();
-        // The Q-type box stores whole paths; the others names under the
-        // program folder, written with the old separator.
-        QString file = r.file;
-        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (login_.callerIdMode != str("录音登陆Q型"))
-            file = QDir(programDir()).filePath(file);
-        player_(file);
+        player_(recordingPath(r.file, login_.callerIdMode, programDir()));
         return Outcome::done();
     });
 }

@@ -63,6 +63,9 @@ public:
     // Plays and stops a recorded call; the call log brings the player. The
     // two buttons stay off until then.
     void setPlayer(std::function<void(const QString& file)> play, std::function<void()> stop);
+    // The serial caller-ID box shows each calling number here, an empty one
+    // too.
+    void setQuickPhone(const QString& number);
     // 录音重放 on the selected line.
     void playRecording();
 

@@ -4,6 +4,7 @@
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Umain.h"
 #include "app/Uxiugai_mima.h"
+#include "calls/Ucall_wiring.h"
 #include "customers/Ucustomer_wiring.h"
 #include "money/Uiou_wiring.h"
 #include "money/Umoney_wiring.h"
@@ -60,6 +61,7 @@ void wireForms(Tmain& main)
     wireOrderForms(main);
     wireIouForms(main);
     wireMoneyForms(main);
+    wireCallForms(main);
 }
 
 } // namespace ts

@@ -4,6 +4,8 @@
 #include "app/Uwiring.h"
 #include "app/app_context.h"
 #include "app/startup.h"
+#include "calls/Ucall_wiring.h"
+#include "orders/Uxiaoshou2.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"
 #include "storage/settings_files.h"
@@ -31,6 +33,7 @@ const char* kUsage =
     "用法: tongshui [选项]\n"
     "  --database <文件 | postgresql://用户@主机:端口/库名>  使用指定的数据库\n"
     "  --create-database <文件 | postgresql://...>           新建数据库后退出\n"
+    "  --simulated-caller-id <文件>                          用模拟的来电盒，文件每行\"线路 号码\"，每秒一行\n"
     "  --help                                                显示本帮助\n"
     "  --version                                             显示版本\n";
 
@@ -47,6 +50,14 @@ int runCommandLine(const QStringList& args, std::optional<ts::DbTarget>* databas
         if (a == QStringLiteral("--version")) {
             std::printf("tongshui %s\n", TONGSHUI_VERSION);
             return 0;
+        }
+        if (a == QStringLiteral("--simulated-caller-id")) {
+            if (i + 1 >= args.size()) {
+                printErr(QStringLiteral("%1 需要一个文件名").arg(a));
+                return 2;
+            }
+            ts::setSimulatedCallerIdScript(args.at(++i));
+            continue;
         }
         if (a == QStringLiteral("--create-database") || a == QStringLiteral("--database")) {
             if (i + 1 >= args.size()) {
@@ -138,6 +149,11 @@ int main(int argc, char** argv)
     QObject::connect(&login, &ts::Tlogin::loggedIn, [&] {
         mainWindow = std::make_unique<ts::Tmain>();
         ts::wireForms(*mainWindow);
+        // Every ringing number, from whichever box the login chose, opens
+        // (or brings forward) the order window of that number.
+        ts::wireCallReceivers(*mainWindow, lv, [](const QString& number) {
+            ts::Txiaoshou2::open(number, ts::Txiaoshou2::Opening::Call);
+        });
         mainWindow->applyRights(lv);
         mainWindow->show();
         login.hide();
