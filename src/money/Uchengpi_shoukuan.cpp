@@ -98,13 +98,7 @@ void TFchengpi_shoukuan::reload()
 
 QList<qint64> TFchengpi_shoukuan::checkedIds() const
 {
-    QList<qint64> ids;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list_->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            ids << item->data(0, Qt::UserRole).toLongLong();
-    }
-    return ids;
+    return ts::checkedIds(list_);
 }
 
 void TFchengpi_shoukuan::checkAll()

@@ -138,13 +138,7 @@ void Tqiandan_chaxun::search()
 
 QList<qint64> Tqiandan_chaxun::checkedIds() const
 {
-    QList<qint64> ids;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list_->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            ids << item->data(0, Qt::UserRole).toLongLong();
-    }
-    return ids;
+    return ts::checkedIds(list_);
 }
 
 void Tqiandan_chaxun::repay()

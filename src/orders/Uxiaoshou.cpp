@@ -610,11 +610,16 @@ void Txiaoshou::setWarning(QLineEdit* value, bool warn)
     value->setPalette(p);
 }
 
+QString Txiaoshou::typedIn(CustomerField field) const
+{
+    return field == CustomerField::Telephone ? phone_->text()
+         : field == CustomerField::Name      ? name_->currentText()
+                                             : code_->text();
+}
+
 void Txiaoshou::search(CustomerField field)
 {
-    const QString typed = field == CustomerField::Telephone ? phone_->text()
-                        : field == CustomerField::Name      ? name_->currentText()
-                                                            : code_->text();
+    const QString typed = typedIn(field);
     if (typed.isEmpty()) {
         pickCustomer(field, typed);
         return;
@@ -657,7 +662,7 @@ void Txiaoshou::pickCustomer(CustomerField field, const QString& typed)
         preset.name = typed;
     else
         preset.code = typed;
-    Tkehu_list::pick(kPickMode, this, preset);
+    Tkehu_list::pick(pickMode(), this, preset);
 }
 
 void Txiaoshou::nameChosen(int index)

@@ -73,8 +73,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual void search(CustomerField field);
+    // What the operator typed in the input that `field` searches.
+    QString typedIn(CustomerField field) const;
     // Opens the customer list to choose from, starting at what was typed.
     virtual void pickCustomer(CustomerField field, const QString& typed);
+    // The mode in which the customer list answers this form.
+    virtual QString pickMode() const { return kPickMode; }
 
     QWidget* buildBasicPage();
     QWidget* buildStatusPanel();

@@ -1,6 +1,5 @@
 #include "orders/Uxiaoshou2.h"
 
-#include "customers/Ukehu_list.h"
 #include "customers/customer_picker.h"
 #include "session/clock.h"
 #include "storage/dates.h"
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ts {
@@ -97,8 +97,10 @@ Txiaoshou2* Txiaoshou2::open(const QString& number, Opening how)
     if (how != Opening::Quick)
         w->logCall();
     w->opening_ = false;
+    // Told once the opening is over: a box the operator leaves up must not
+    // hold back the next caller's window.
     if (!w->pendingNotice_.isEmpty())
-        Messages::instance().information(w, std::exchange(w->pendingNotice_, QString()));
+        QTimer::singleShot(0, w, [w] { Messages::instance().information(w, std::exchange(w->pendingNotice_, QString())); });
     return w;
 }
 
@@ -168,9 +170,7 @@ void Txiaoshou2::logCall()
 
 void Txiaoshou2::search(CustomerField field)
 {
-    const QString typed = field == CustomerField::Telephone ? phone_->text()
-                        : field == CustomerField::Name      ? name_->currentText()
-                                                            : code_->text();
+    const QString typed = typedIn(field);
     if (typed.isEmpty()) {
         pickCustomer(field, typed);
         return;
@@ -231,14 +231,7 @@ void Txiaoshou2::pickCustomer(CustomerField field, const QString& typed)
         if (self)
             self->showCustomer(c.id());
     });
-    CustomerFilter preset;
-    if (field == CustomerField::Telephone)
-        preset.phone = typed;
-    else if (field == CustomerField::Name)
-        preset.name = typed;
-    else
-        preset.code = typed;
-    Tkehu_list::pick(kPickMode, this, preset);
+    Txiaoshou::pickCustomer(field, typed);
 }
 
 void Txiaoshou2::done(int r)

@@ -58,14 +58,16 @@ protected:
     void done(int r) override;
     void search(CustomerField field) override;
     void pickCustomer(CustomerField field, const QString& typed) override;
+    QString pickMode() const override { return kPickMode; }
 
 private:
     explicit Txiaoshou2(const QString& number);
     void logCall();
     void showMatches(const Rows& rows);
     void matchChosen(int row);
-    // A message of the opening search waits until the call is logged: a
-    // box left open must not keep the call out of the log.
+    // A message of the opening search waits until the call is logged and
+    // the window is open: a box left up must not keep the call out of the
+    // log, nor the next caller waiting.
     void notice(const QString& message);
 
     QLabel* callTime_;

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -176,6 +177,17 @@ void fitToScreen(QWidget* window)
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window->height() - titleBar)));
     if (at != window->pos())
         window->move(at);
+}
+
+QList<qint64> checkedIds(const QTreeWidget* list)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            ids << item->data(0, Qt::UserRole).toLongLong();
+    }
+    return ids;
 }
 
 } // namespace ts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,6 +17,7 @@ class QDialog;
 class QLineEdit;
 class QObject;
 class QPushButton;
+class QTreeWidget;
 class QUrl;
 class QValidator;
 class QWidget;
@@ -71,5 +73,9 @@ bool openWithDesktop(QWidget* parent, const QUrl& url, const QString& noProgram 
 // Keeps a window within the screen it opens on: no larger than the space
 // the screen leaves for windows, and with its title bar on screen.
 void fitToScreen(QWidget* window);
+
+// The ids (kept under Qt::UserRole of the first column) of the ticked lines
+// of a check-box list, top to bottom.
+QList<qint64> checkedIds(const QTreeWidget* list);
 
 } // namespace ts

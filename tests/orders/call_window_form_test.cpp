@@ -122,9 +122,11 @@ TEST_P(CallWindowTest, ANumberOfSeveralCustomersOffersTheirAddresses)
 
     Txiaoshou2* form = Txiaoshou2::open("01062220000", Txiaoshou2::Opening::Call);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(messages.informations, QStringList{"该电话对应多个联系地址，请在右方手工选择一个地址"});
-    // The call is in the log already, as nobody yet.
+    // The call is in the log, as nobody yet, before the operator is told.
+    EXPECT_TRUE(messages.informations.isEmpty());
     EXPECT_EQ(calls().text(0, "客户编号"), "无");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.informations.isEmpty(); }));
+    EXPECT_EQ(messages.informations, QStringList{"该电话对应多个联系地址，请在右方手工选择一个地址"});
 
     auto* addresses = child<DataGrid>(form, "该客户对应对个地址");
     EXPECT_EQ(form->findChild<QTabWidget*>()->currentWidget(), addresses->parentWidget());
