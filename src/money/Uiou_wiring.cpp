@@ -8,6 +8,9 @@
 #include "money/Uhuanpiao_chaxun.h"
 #include "money/Uqiandan_chaxun.h"
 #include "money/Uqiandan_huizong.h"
+#include "orders/Uxiaoshou.h"
+#include "session/clock.h"
+#include "widgets/action.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_registry.h"
 
@@ -27,6 +30,18 @@ void wireIouForms(Tmain& main)
     for (const QString& name : {QStringLiteral("Tqiandan_chaxun"), QStringLiteral("TFhuankuan_chaxun"),
                                 QStringLiteral("TFhuanpiao_chaxun")})
         main.registerForm(name, Tmain::Opener([name](QWidget* parent) { openModal(name, parent); }));
+
+    // The order form's 查看详细 beside 签单情况: the customer's IOUs of the
+    // last five years, listed at once.
+    Txiaoshou::setCustomerAction(QStringLiteral("签单查看详细"), [](qint64 id, const QString& name, QWidget* form) {
+        auto* query = FormRegistry::instance().get<Tqiandan_chaxun>();
+        if (!query)
+            return;
+        const QDate today = clock::today();
+        query->prepare(name, id, today.addDays(-1825), today.addDays(1));
+        runAction(query, [query] { query->search(); });
+        execOver(query, form);
+    });
 
     // The board hands over the ids of the unpaid lines it shows.
     main.registerLineForm(QStringLiteral("TFchengpi_shoukuan"),

@@ -2,12 +2,14 @@
 
 #include "app/Umain.h"
 #include "app/Umain_board.h"
+#include "app/Uwiring.h"
 #include "money/Uchengpi_shoukuan.h"
 #include "money/Uhuankuan_huanpiao.h"
 #include "money/Uiou_wiring.h"
 #include "money/Uqiandan_chaxun.h"
 #include "money/batch_receipt.h"
 #include "money/iou.h"
+#include "orders/Uxiaoshou.h"
 #include "session/clock.h"
 #include "storage/db.h"
 #include "storage/money.h"
@@ -98,6 +100,34 @@ TEST_P(IouFormTest, TheBoardsBatchReceiptSettlesTheShownCashLines)
     EXPECT_EQ(method(iou), QStringLiteral("签单"));
     // The board lists what is still unpaid.
     EXPECT_EQ(main.board()->grid()->rowCount(), 1);
+}
+
+TEST_P(IouFormTest, TheOrderFormShowsTheCustomersIous)
+{
+    const qint64 c = addCustomer(db(), {{"客户姓名", "王五"}});
+    const qint64 other = addCustomer(db(), {{"客户姓名", "王五六"}});
+    const QVariantMap iou{{"客户编号", c}, {"客户姓名", "王五"}, {"收款方式", "签单"}, {"签单数", 2}};
+    addOrderLine(db(), iou);
+    addOrderLine(db(), iou);
+    addOrderLine(db(), {{"客户编号", other}, {"客户姓名", "王五六"}, {"收款方式", "签单"}, {"签单数", 1}});
+    Tmain main;
+    wireForms(main);
+    auto* form = FormRegistry::instance().get<Txiaoshou>();
+    form->prepare(c);
+    form->show();
+    auto* detail = child<QPushButton>(form, "签单查看详细");
+    ASSERT_TRUE(detail->isVisible());
+    ASSERT_TRUE(detail->isEnabled());
+    withModal([&] { detail->click(); },
+              [&](QWidget* w) {
+                  auto* query = qobject_cast<Tqiandan_chaxun*>(w);
+                  ASSERT_NE(query, nullptr);
+                  // By the customer's id: the other 王五… is not among them.
+                  EXPECT_EQ(query->list()->topLevelItemCount(), 2);
+                  EXPECT_EQ(child<QLabel>(query, "签单桶数合计")->text(), QStringLiteral("4"));
+                  EXPECT_EQ(child<QDateEdit>(query, "时间从")->date(), QDate(2026, 12, 11).addDays(-1825));
+              });
+    form->reject();
 }
 
 TEST_P(IouFormTest, AnIouFoundInTheQueryIsRepaidInMoney)
