@@ -123,8 +123,6 @@ void TFchengpi_shoukuan::receive()
         const BatchReceipt::Result r = BatchReceipt(appDb()).settle(ids, warehouse_->currentText(),
                                                                     LoginValues::current().operatorName, clock::now());
         skipped = r.skipped;
-        for (const QString& n : r.outcome.notices)
-            Messages::instance().information(this, n);
         return r.outcome;
     });
     if (!o.ok)

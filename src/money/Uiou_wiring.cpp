@@ -27,9 +27,14 @@ void wireIouForms(Tmain& main)
     forms.add<TFhuankuan_chaxun>();
     forms.add<TFhuanpiao_chaxun>();
 
-    for (const QString& name : {QStringLiteral("Tqiandan_chaxun"), QStringLiteral("TFhuankuan_chaxun"),
-                                QStringLiteral("TFhuanpiao_chaxun")})
+    for (const QString& name : {QStringLiteral("TFhuankuan_chaxun"), QStringLiteral("TFhuanpiao_chaxun")})
         main.registerForm(name, Tmain::Opener([name](QWidget* parent) { openModal(name, parent); }));
+    // From the menu the query starts afresh: no customer, today to today.
+    main.registerForm(QStringLiteral("Tqiandan_chaxun"), Tmain::Opener([](QWidget* parent) {
+                          if (auto* query = FormRegistry::instance().get<Tqiandan_chaxun>())
+                              query->prepare(QString(), 0, clock::today(), clock::today());
+                          openModal(QStringLiteral("Tqiandan_chaxun"), parent);
+                      }));
 
     // The order form's 查看详细 beside 签单情况: the customer's IOUs of the
     // last five years, listed at once.

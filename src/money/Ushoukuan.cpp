@@ -280,7 +280,9 @@ void Tshoukuan::methodChosen()
 void Tshoukuan::addTicketClick()
 {
     const QString number = ticketNumber_->text().trimmed();
-    if (number.isEmpty())
+    // A number listed twice would be refused as used by its own first
+    // listing.
+    if (number.isEmpty() || !tickets_->findItems(number, Qt::MatchExactly).isEmpty())
         return;
     tickets_->addItem(number);
     ticketNumber_->clear();

@@ -87,6 +87,11 @@ BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QStrin
                  {QStringLiteral("id"), id}});
             if (changed == 0) {
                 ++result.skipped;
+                // Which of the two it was decides only what the operator is told.
+                if (db_.scalar(QStringLiteral("select 交款完毕 from 产品销售开票 where id=:id"),
+                               {{QStringLiteral("id"), id}})
+                        .toBool())
+                    ++result.alreadyPaid;
                 continue;
             }
             ++result.settled;
@@ -116,6 +121,12 @@ BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QStrin
             back.at = at;
             emptyStock::bookReturn(db_, back);
         }
+        // Every line was settled elsewhere (another station, a second
+        // click): say so, as a single receipt does, rather than "收款完毕".
+        if (result.settled == 0)
+            result.outcome = Outcome::refused(result.alreadyPaid == result.skipped
+                                                  ? str("已经收款完毕，不能再收款了")
+                                                  : str("所选单据没有可以成批收款的现金单据"));
         return result;
     });
 }

@@ -34,6 +34,7 @@ public:
         int settled = 0;
         // Lines found paid meanwhile, or not paid in cash: left untouched.
         int skipped = 0;
+        int alreadyPaid = 0;  // of the skipped, those paid by the time they were reached
     };
     // One transaction for all the lines: a failure on any of them leaves
     // every line as it was.

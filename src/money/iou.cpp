@@ -170,8 +170,12 @@ Outcome Ious::repay(const Repayment& r)
     if (r.method == Method::None)
         return Outcome::refused(noMethodText());
     return db_.write([&]() -> Outcome {
-        // Read again inside the transaction: what the form listed may have
-        // been settled by another station since.
+        // The lines are taken first (a no-op update locks them on PostgreSQL;
+        // SQLite writes one at a time), then read again: what the form listed
+        // may have been settled or changed by another station since, and the
+        // amounts summed below are the ones settled.
+        for (qint64 id : r.ids)
+            db_.run(QStringLiteral("update 产品销售开票 set 收款方式=收款方式 where id=:id"), {{QStringLiteral("id"), id}});
         const QList<Line> chosen = lines(r.ids);
         if (chosen.size() != r.ids.size())
             return Outcome::refused(settledMeanwhileText());

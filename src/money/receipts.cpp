@@ -151,6 +151,11 @@ Outcome Receipts::receive(const Receipt& rc)
     return db_.write([&]() -> Outcome {
         const QDateTime now = clock::now();
         const QDate today = now.date();
+        // The order's lines are taken first (a no-op update locks them on
+        // PostgreSQL; SQLite writes one at a time): the amounts read below
+        // are the ones settled, whatever another station is doing to them.
+        db_.run(QStringLiteral("update 产品销售开票 set 交款完毕=交款完毕 where 单据编号=:doc"),
+                {{QStringLiteral("doc"), rc.document}});
         // The order as it is now, inside the transaction: what another station
         // settled since the form opened is not settled again.
         const Rows lines = db_.select(

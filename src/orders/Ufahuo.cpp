@@ -214,7 +214,7 @@ void Tfahuo::Button3Click()
             Delivery(appDb()).slip(document_, printing::StationInfo::fromLogin(login), deliveredBy_, deliveredAt_,
                                    login.operatorName);
         if (style.isEmpty() || style == QStringLiteral("POS76")) {
-            slip = printing::pos76(note);
+            slip = printing::deliverySlip(note);
         } else if (style == str("自定义报表")) {
             printing::ReportTemplate report;
             QString error;

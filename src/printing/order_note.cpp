@@ -120,6 +120,42 @@ Printout pos76(const OrderNote& note)
             QSizeF(76.2, height), 3};
 }
 
+Printout deliverySlip(const OrderNote& note)
+{
+    QString body = QStringLiteral("<p align=\"center\" style=\"font-size:12pt; font-weight:bold\">") +
+                   html(note.station.name) + QStringLiteral("</p><table cellspacing=\"0\" cellpadding=\"1\">") +
+                   labelled("订单号码：", note.document) + labelled("送水员：", note.worker) +
+                   labelled("姓    名：", note.customerName) + labelled("联系电话：", note.phone) +
+                   labelled("地    址：", wrapGb2312(note.address)) + labelled("单    位：", note.company) +
+                   labelled("发货备注：", note.remark) + labelled("编号：", note.customerNumber) +
+                   QStringLiteral("</table><p>") + html(str("送水明细")) + QStringLiteral("</p>");
+    body += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\" "
+                           "style=\"border-collapse:collapse\"><tr><th>") +
+            html(str("水种名称")) + QStringLiteral("</th><th>") + html(str("桶")) + QStringLiteral("</th><th>") +
+            html(str("合计")) + QStringLiteral("</th><th>") + html(str("单价")) + QStringLiteral("</th></tr>");
+    for (int r = 0; r < note.lines.size(); ++r) {
+        body += QStringLiteral("<tr><td>") + html(wrapGb2312(text(note.lines, r, "产品名称"))) +
+                QStringLiteral("</td><td align=\"right\">") + html(text(note.lines, r, "数量")) +
+                QStringLiteral("</td><td align=\"right\">") + html(text(note.lines, r, "应付货款")) +
+                QStringLiteral("</td><td align=\"right\">") + html(text(note.lines, r, "销售单价")) +
+                QStringLiteral("</td></tr>");
+    }
+    const QString status = str("欠空桶：") + QString::number(note.owedBuckets) + str("个   签单：") +
+                           QString::number(note.iouUnits) + str("桶    剩余水票：") + QString::number(note.tickets) +
+                           str("张");
+    body += QStringLiteral("</table><table cellspacing=\"0\" cellpadding=\"1\">") +
+            labelled("金额合计：", note.total.toDisplayString()) + labelled("订水时间：", note.orderTime) +
+            labelled("送水时间：", note.deliveryTime) + labelled("制 单 人：", note.operatorName) +
+            QStringLiteral("</table><p>") + html(str("服务电话：") + note.station.phone) + QStringLiteral("<br/>") +
+            html(note.station.slogan) + QStringLiteral("<br/>") + html(status) + QStringLiteral("</p><p>") +
+            html(str("请您评价我们的服务，非常感谢")) + QStringLiteral("<br/>") +
+            html(str("□非常满意  □基本满意  □不满意")) + QStringLiteral("</p>");
+
+    const double height = reportUnitsToMm(457 + 19 * note.lines.size());
+    return {str("送水单"), QStringLiteral("<html><body style=\"font-size:9pt\">") + body + QStringLiteral("</body></html>"),
+            QSizeF(76.2, height), 3};
+}
+
 Placeholders orderTemplateValues(Db& db, const OrderNote& note, const QString& operatorName)
 {
     Placeholders v{

@@ -71,6 +71,10 @@ OrderNote gatherOrderNote(Db& db, const QString& document, const StationInfo& st
 
 // The POS76 slip: 76.2 mm wide, 457 + 19 report units a line long.
 Printout pos76(const OrderNote& note);
+// The delivery slip that goes with the water: the same narrow paper and
+// length, its own items, and the customer's verdict to tick at the door.
+// It shows when the order was taken and when it went out.
+Printout deliverySlip(const OrderNote& note);
 
 // The order template's placeholders ("$公司名称", "$订水时间", … and for lines
 // 1–4 "$产品N", "$slN", "$sldxN", "$cpbmN", "$cpdwN") with this order's

@@ -113,6 +113,12 @@ TEST_P(BatchReceiptTest, SettlesCashLinesOnceAndBooksEmptiesOfWaterOnly)
     const BatchReceipt::Result again = settle({water, dispenser, iou, paid});
     EXPECT_EQ(again.settled, 0);
     EXPECT_EQ(again.skipped, 4);
+    EXPECT_FALSE(again.outcome.ok);
+    EXPECT_EQ(again.outcome.message, QStringLiteral("所选单据没有可以成批收款的现金单据"));
+    // A second click on lines another station has just paid is told so.
+    const BatchReceipt::Result twice = settle({water, dispenser});
+    EXPECT_FALSE(twice.outcome.ok);
+    EXPECT_EQ(twice.outcome.message, QStringLiteral("已经收款完毕，不能再收款了"));
     EXPECT_EQ(count(QStringLiteral("费用登记表")), 2);
     EXPECT_EQ(emptyStock::count(db(), QStringLiteral("桶装水"), kWarehouse), 3);
 }

@@ -150,7 +150,7 @@ TEST_P(DeliveryFormTest, TheSlipPrintsToPdfWithBothTimes)
     ASSERT_TRUE(c.outcome.ok);
     clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(17, 45)));
     const printing::Printout slip =
-        printing::pos76(d.slip(kDoc, {"清泉水站", "8888", "欢迎"}, QStringLiteral("张三"), c.deliveredAt, "小王"));
+        printing::deliverySlip(d.slip(kDoc, {"清泉水站", "8888", "欢迎"}, QStringLiteral("张三"), c.deliveredAt, "小王"));
     const QString pdf = dir_.filePath("slip.pdf");
     QString error;
     ASSERT_TRUE(printing::printToPdf(slip, pdf, &error)) << error.toStdString();
@@ -163,7 +163,8 @@ TEST_P(DeliveryFormTest, TheSlipPrintsToPdfWithBothTimes)
                              .normalized(QString::NormalizationForm_KC)
                              .remove(QRegularExpression(QStringLiteral("\\s")));
     for (const char* expected : {"清泉水站", "202612110001", "送水员：张三", "订水时间：2026-12-1108:15:00",
-                                 "送水时间：2026-12-1110:20:00", "小王"})
+                                 "送水时间：2026-12-1110:20:00", "小王", "送水明细",
+                                 "请您评价我们的服务，非常感谢", "非常满意", "基本满意", "不满意"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
             << expected << "\n"
             << text.toStdString();

@@ -114,7 +114,7 @@ TEST_P(DeliveryTest, TheSlipShowsTheOrderTimeAndTheDeliveryTime)
     EXPECT_EQ(note.worker, "张三");
     EXPECT_EQ(note.operatorName, "小王");
     EXPECT_EQ(note.summary(), "欠空桶：2 个 签单：0 桶  剩余水票：7 张");
-    const printing::Printout slip = printing::pos76(note);
+    const printing::Printout slip = printing::deliverySlip(note);
     EXPECT_TRUE(slip.html.contains("2026-12-11 08:15:00"));
     EXPECT_TRUE(slip.html.contains("2026-12-11 11:05:30"));
     EXPECT_FALSE(slip.html.contains("16:00"));

@@ -28,8 +28,8 @@
 //       one IOU repayment per IDS (order line ids joined by commas), in
 //       money or tickets (METHOD: money, tickets), in the order given.
 //   ts_station TARGET receive-orders METHOD DOC,DOC,…
-//       each order received once through the receipt logic, in the order
-//       given, with the form's proposals, the first worker and warehouse;
+//       every order opened first, then each received once through the
+//       receipt logic, in the order given, with the form's proposals, the first worker and warehouse;
 //       METHOD is a caption of the receipt form ("现金", "预付款回单", …)
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
@@ -325,9 +325,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unknown method\n");
             return 2;
         }
+        // Every form is opened before any is paid, as at stations whose
+        // operators opened the same orders: only the counted update keeps a
+        // stale form from paying again.
+        std::map<QString, ReceiptOrder> opened;
+        for (const QString& doc : a.at(4).split(QLatin1Char(',')))
+            opened[doc] = receipts.open(doc);
         for (const QString& doc : a.at(4).split(QLatin1Char(','))) {
             attempt([&] {
-                const ReceiptOrder order = receipts.open(doc);
+                const ReceiptOrder& order = opened[doc];
                 Receipt r;
                 r.document = doc;
                 r.method = *method;
