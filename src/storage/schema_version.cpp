@@ -67,9 +67,12 @@ QString uniqueIndexSql(const UniqueRule& u)
         .arg(QString::fromUtf8(u.index), QString::fromUtf8(u.table), QString::fromUtf8(u.columns));
 }
 
-void createUniqueIndexes(Db& db, QStringList* skipped)
+// Every rule, or the one named `only`.
+void createUniqueIndexes(Db& db, QStringList* skipped, const char* only = nullptr)
 {
     for (const UniqueRule& u : uniqueRules()) {
+        if (only && qstrcmp(u.index, only) != 0)
+            continue;
         // Rows an earlier build let in twice keep the index from being made;
         // the rule still holds for new rows through the serialised checks.
         Transaction step(db);
@@ -130,6 +133,9 @@ const QList<Step>& steps()
              db.run(QStringLiteral("drop index if exists ix_xiaoshou_customer"));
              createIndexes(db);
          }},
+        // A card is paid from by one conditional update of its row: a
+        // customer holds one row per product.
+        {6, [](Db& db, QStringList* skipped) { createUniqueIndexes(db, skipped, "ux_card_balances"); }},
     };
     return all;
 }
@@ -169,6 +175,7 @@ const QList<UniqueRule>& uniqueRules()
         {"ux_special_prices", "特价表", "客户编号, 产品名称"},
         {"ux_ticket_balances", "客户水票总表", "客户编号, 产品名称"},
         {"ux_ticket_stock", "水票库存表", "商品名称"},
+        {"ux_card_balances", "客户水卡总表", "客户编号, 产品名称"},
     };
     return rules;
 }

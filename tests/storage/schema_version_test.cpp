@@ -27,6 +27,9 @@ void expectUpToDate(Db& db)
     EXPECT_EQ(db.scalar("select count(*) from 产品销售开票 where 交款完毕 is null").toInt(), 0);
     // One product per name is now the database's own rule too.
     EXPECT_THROW(db.run("insert into 产品列表 (产品名称) values ('纯净水')"), DbError);
+    // One card balance per customer and product, as a card is paid from.
+    db.run("insert into 客户水卡总表 (客户编号, 产品名称, 还剩数量) values (7, '纯净水', 5)");
+    EXPECT_THROW(db.run("insert into 客户水卡总表 (客户编号, 产品名称, 还剩数量) values (7, '纯净水', 5)"), DbError);
     // Customers written before the search index existed are found through it.
     ContainsSearch search(db.engine());
     search.add(QStringLiteral("客户姓名"), QStringLiteral("n"), QStringLiteral("张三丰"));
