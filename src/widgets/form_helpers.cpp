@@ -134,10 +134,21 @@ void reloadKeepingRow(DataGrid* grid, const std::function<void()>& reload, const
 
 int execOver(QDialog* form, QWidget* caller)
 {
+    // Asked for again while it is already open over another window: a
+    // second exec would nest inside the first.
+    if (form->isVisible() && form->isModal()) {
+        form->raise();
+        form->activateWindow();
+        return QDialog::Rejected;
+    }
     QWidget* home = form->parentWidget();
     if (caller && home != caller)
         form->setParent(caller, form->windowFlags() | Qt::Dialog);
     fitToScreen(form);
+    // Modal to the window it was opened over, not to the whole program: a
+    // telephone call that rings meanwhile opens a window the operator can
+    // take the order in.
+    form->setWindowModality(form->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     const int result = form->exec();
     if (form->parentWidget() != home)
         form->setParent(home, form->windowFlags() | Qt::Dialog);

@@ -62,7 +62,9 @@ void reloadKeepingRow(DataGrid* grid, const std::function<void()>& reload, const
 
 // Shows a shared form modally over `caller`, borrowing the caller as parent
 // only while it is up: a caller destroyed on close must not take the shared
-// form with it. Returns exec()'s result.
+// form with it. It blocks the caller's window, not the program's other
+// windows. A form already open modally comes to the front instead.
+// Returns exec()'s result (Rejected when it was already open).
 int execOver(QDialog* form, QWidget* caller);
 
 // Opens a document or web address with the desktop's program for it; tells

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -258,6 +259,48 @@ TEST_P(CallWindowTest, QuickOrderOnTheBoardOpensAWindowWithoutACall)
         w->reject();
     freeClosed();
     EXPECT_EQ(count("select count(*) from 来电历史记录表"), 0);
+}
+
+// Which windows the program's modal forms keep from taking input now.
+class BlockedWindows : public QObject {
+public:
+    BlockedWindows() { qApp->installEventFilter(this); }
+    ~BlockedWindows() override { qApp->removeEventFilter(this); }
+    bool contains(QObject* w) const { return blocked_.contains(w); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked_.insert(watched);
+        else if (event->type() == QEvent::WindowUnblocked)
+            blocked_.remove(watched);
+        return false;
+    }
+
+private:
+    QSet<QObject*> blocked_;
+};
+
+TEST_P(CallWindowTest, ACallWhileAFormIsOpenOverTheBoardCanBeTaken)
+{
+    addCustomer(db(), {{"客户姓名", "王芳"}, {"联系电话", "13911112222"}});
+    Tmain main;
+    wireForms(main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    BlockedWindows blocked;
+    withModal([&] { main.action("签单查询")->trigger(); },
+              [&](QWidget* form) {
+                  // The form keeps the board from being used, as it should.
+                  EXPECT_TRUE(blocked.contains(&main));
+                  Txiaoshou2* call = Txiaoshou2::open("13911112222", Txiaoshou2::Opening::Call);
+                  ASSERT_NE(call, nullptr);
+                  ASSERT_TRUE(QTest::qWaitForWindowExposed(call));
+                  EXPECT_FALSE(blocked.contains(call));
+                  EXPECT_TRUE(form->isVisible());
+              });
+    EXPECT_FALSE(blocked.contains(&main));
 }
 
 TS_BOTH_ENGINES(CallWindowTest);
