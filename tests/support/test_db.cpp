@@ -118,6 +118,9 @@ std::unique_ptr<Db> freshDb(Engine engine, const QTemporaryDir& dir, std::string
     if (tmpl.isEmpty())
         return nullptr;
     const QString name = prefix() + QStringLiteral("db%1").arg(++g_counter);
+    // The name carries this process's id: what an earlier run left under it
+    // on a long-lived server belongs to a process that is gone.
+    serverExec(QStringLiteral("drop database if exists %1").arg(name), &error);
     if (!serverExec(QStringLiteral("create database %1 template %2").arg(name, tmpl), &error)) {
         *skip = error.toStdString();
         return nullptr;
