@@ -4,6 +4,7 @@
 #include "calls/call_log.h"
 #include "customers/customer_list.h"
 #include "orders/order_events.h"
+#include "orders/workers.h"
 #include "printing/Uprint_output.h"
 #include "printing/board_prints.h"
 #include "session/clock.h"
@@ -238,7 +239,7 @@ QWidget* MainBoard::buildPanel()
     connect(byWorker_, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             runAction(this, [this] {
-                setChoices(worker_, appDb().select(QStringLiteral("select 姓名 from 员工列表")).texts(0), worker_->currentText());
+                setChoices(worker_, DeliveryWorkers(appDb()).names(), worker_->currentText());
             });
         }
     });

@@ -2,6 +2,7 @@
 
 #include "buckets/empty_stock.h"
 #include "money/ledger.h"
+#include "stock/warehouses.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 #include "storage/money.h"
@@ -51,7 +52,7 @@ Rows BatchReceipt::lines(const QList<qint64>& ids)
 
 QStringList BatchReceipt::warehouses()
 {
-    return db_.select(QStringLiteral("select 库房名称 from 库房名称 order by id")).texts(0);
+    return warehouseNames(db_);
 }
 
 BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QString& warehouse,

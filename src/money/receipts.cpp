@@ -5,9 +5,11 @@
 #include "customers/customer_records.h"
 #include "money/ledger.h"
 #include "orders/commission_rules.h"
+#include "orders/workers.h"
 #include "prepaid/cards.h"
 #include "prepaid/tickets.h"
 #include "session/clock.h"
+#include "stock/warehouses.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 
@@ -90,12 +92,12 @@ QString Receipts::storedMethod(ReceiptMethod m)
 
 QStringList Receipts::workers()
 {
-    return db_.select(QStringLiteral("select 姓名 from 员工列表")).texts(0);
+    return DeliveryWorkers(db_).names();
 }
 
 QStringList Receipts::warehouses()
 {
-    return db_.select(QStringLiteral("select 库房名称 from 库房名称 order by id")).texts(0);
+    return warehouseNames(db_);
 }
 
 QStringList Receipts::products()

@@ -1,5 +1,6 @@
 #include "orders/delivery.h"
 
+#include "orders/workers.h"
 #include "session/clock.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -42,7 +43,7 @@ DeliveryOrder Delivery::load(const QString& document)
 
 QStringList Delivery::workers()
 {
-    return db_.select(QStringLiteral("select 姓名 from 员工列表")).texts(0);
+    return DeliveryWorkers(db_).names();
 }
 
 QStringList Delivery::previousWorkers(qint64 customerId)

@@ -5,8 +5,10 @@
 #include "orders/commission_rules.h"
 #include "orders/document_numbers.h"
 #include "orders/order_events.h"
+#include "orders/workers.h"
 #include "session/clock.h"
 #include "session/login_values.h"
+#include "stock/warehouses.h"
 #include "stock/stock_totals.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -88,7 +90,7 @@ const QStringList& OrderEntry::paymentMethods()
 
 QStringList OrderEntry::workers()
 {
-    return QStringList{kNoWorker} + db_.select(QStringLiteral("select 姓名 from 员工列表")).texts(0);
+    return QStringList{kNoWorker} + DeliveryWorkers(db_).names();
 }
 
 QStringList OrderEntry::customerNames()
@@ -101,7 +103,7 @@ QStringList OrderEntry::customerNames()
 
 QStringList OrderEntry::warehouses()
 {
-    return db_.select(QStringLiteral("select 库房名称 from 库房名称 order by id")).texts(0);
+    return warehouseNames(db_);
 }
 
 QStringList OrderEntry::districts()

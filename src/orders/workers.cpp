@@ -31,6 +31,11 @@ Rows DeliveryWorkers::list()
     return db_.select(QStringLiteral("select 姓名,电话,所用车辆,配送提成 from 员工列表 order by 姓名"));
 }
 
+QStringList DeliveryWorkers::names()
+{
+    return db_.select(QStringLiteral("select 姓名 from 员工列表")).texts(0);
+}
+
 std::optional<DeliveryWorker> DeliveryWorkers::find(const QString& name)
 {
     const Rows r = db_.select(QStringLiteral("select 姓名,电话,所用车辆,配送提成 from 员工列表 where 姓名=:name"),

@@ -31,6 +31,8 @@ public:
     // 姓名, 电话, 所用车辆, 配送提成 of every worker.
     Rows list();
     std::optional<DeliveryWorker> find(const QString& name);
+    // Every worker's name, as the worker pick lists offer them.
+    QStringList names();
 
     Outcome add(const DeliveryWorker& worker);
     // Saves the worker now called `originalName` with new values, possibly

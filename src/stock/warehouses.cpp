@@ -2,6 +2,11 @@
 
 namespace ts {
 
+QStringList warehouseNames(Db& db)
+{
+    return db.select(QStringLiteral("select 库房名称 from 库房名称 order by id")).texts(0);
+}
+
 Rows WarehouseEditor::list()
 {
     return db_.select(QStringLiteral("select id, 库房名称 from 库房名称 order by id"));

@@ -8,6 +8,10 @@
 
 namespace ts {
 
+// Every warehouse's name, in id order as every warehouse pick list shows
+// them.
+QStringList warehouseNames(Db& db);
+
 // The warehouse list 库房名称 and the one-row editing of the warehouse
 // window: an append or an edit is pending until 保存 writes it or 取消 drops
 // it, and the five buttons follow that state.
