@@ -180,12 +180,8 @@ void TFhuankuan_huanpiao::confirm()
     r.method = method();
     r.tracking = r.method == Ious::Method::Tickets && tracking_->isChecked();
     r.numbers = r.tracking ? numbers() : QStringList();
-    if (r.tracking && r.numbers.isEmpty()) {
-        messages.information(this, Ious::trackingEmptyText());
-        return;
-    }
-    if (r.method == Ious::Method::None) {
-        messages.information(this, Ious::noMethodText());
+    if (const Outcome checked = Ious::check(r); !checked) {
+        messages.information(this, checked.message);
         return;
     }
     const LoginValues& login = LoginValues::current();

@@ -38,13 +38,6 @@ QString str(const char* utf8)
 
 enum Column { Product, Quantity, EmptyBack, Lent, Rented, Deposit, ReturnProduct, Columns };
 
-QLineEdit* shown(const QString& name)
-{
-    QLineEdit* e = makeLineEdit(name);
-    e->setReadOnly(true);
-    return e;
-}
-
 QSpinBox* countBox(const QString& name, int value)
 {
     auto* s = new QSpinBox;
@@ -62,11 +55,11 @@ Tshoukuan::Tshoukuan(QWidget* parent) : Form(parent)
     setObjectName(QStringLiteral("Tshoukuan"));
     setWindowTitle(str("收款"));
 
-    name_ = shown(str("客户姓名"));
-    district_ = shown(str("区域"));
-    phone_ = shown(str("联系电话"));
-    address_ = shown(str("联系地址"));
-    code_ = shown(str("手工编码"));
+    name_ = makeReadOnlyLineEdit(str("客户姓名"));
+    district_ = makeReadOnlyLineEdit(str("区域"));
+    phone_ = makeReadOnlyLineEdit(str("联系电话"));
+    address_ = makeReadOnlyLineEdit(str("联系地址"));
+    code_ = makeReadOnlyLineEdit(str("手工编码"));
     auto* customer = new QGridLayout;
     customer->addWidget(new QLabel(str("客户姓名")), 0, 0);
     customer->addWidget(name_, 0, 1);
@@ -89,7 +82,7 @@ Tshoukuan::Tshoukuan(QWidget* parent) : Form(parent)
     sums_ = new QLabel;
     sums_->setObjectName(str("合计"));
 
-    due_ = shown(str("应收货款"));
+    due_ = makeReadOnlyLineEdit(str("应收货款"));
 
     methods_ = new QGroupBox(str("收款方式"));
     methods_->setObjectName(str("收款方式"));
@@ -138,7 +131,7 @@ Tshoukuan::Tshoukuan(QWidget* parent) : Form(parent)
     connect(track_, &QCheckBox::toggled, this, showTracking);
     showTracking(false);
 
-    QPushButton* receive = makeButton(str("收款"), [this] { Button1Click(); });
+    QPushButton* receive = makeButton(str("收款"), [this] { receiveClick(); });
     QPushButton* back = makeButton(str("返回"), [this] { reject(); });
     receive->setDefault(true);
 
@@ -294,7 +287,7 @@ void Tshoukuan::removeTicketClick()
     delete tickets_->currentItem();
 }
 
-void Tshoukuan::Button1Click()
+void Tshoukuan::receiveClick()
 {
     Receipt r;
     r.document = document_;

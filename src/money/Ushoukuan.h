@@ -34,7 +34,7 @@ public:
     QList<ReceiptLine> lines() const;
 
 public slots:
-    void Button1Click();  // 收款
+    void receiveClick();  // 收款
     void addTicketClick();     // 添加
     void removeTicketClick();  // 删除
 

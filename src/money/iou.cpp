@@ -2,6 +2,7 @@
 
 #include "money/ledger.h"
 #include "prepaid/tickets.h"
+#include "printing/slip_text.h"
 #include "printing/text_sheet.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -73,15 +74,6 @@ Ious::List Ious::query(const Filter& f)
     return list;
 }
 
-namespace {
-
-QString cellText(const QVariant& v)
-{
-    return v.userType() == qMetaTypeId<Money>() ? v.value<Money>().toDisplayString() : v.toString();
-}
-
-} // namespace
-
 printing::Printout Ious::printout(const List& list, const QDate& from, const QDate& to)
 {
     QString html = QStringLiteral("<h3 align=\"center\">") + str("签单查询") + QStringLiteral("</h3><p>")
@@ -93,7 +85,7 @@ printing::Printout Ious::printout(const List& list, const QDate& from, const QDa
     for (int i = 0; i < list.lines.size(); ++i) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < list.lines.fields().size(); ++c)
-            html += QStringLiteral("<td>") + cellText(list.lines.value(i, c)).toHtmlEscaped() + QStringLiteral("</td>");
+            html += QStringLiteral("<td>") + printing::fieldText(list.lines.value(i, c)).toHtmlEscaped() + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table><p>") + str("签单桶数：") + QString::number(list.units) + str("元，应收货款：")
@@ -161,7 +153,7 @@ QList<Ious::Total> Ious::totals(const QList<Line>& lines, Method method)
     return out;
 }
 
-Outcome Ious::repay(const Repayment& r)
+Outcome Ious::check(const Repayment& r)
 {
     if (r.ids.isEmpty())
         return Outcome::refused(nothingCheckedText());
@@ -169,6 +161,13 @@ Outcome Ious::repay(const Repayment& r)
         return Outcome::refused(trackingEmptyText());
     if (r.method == Method::None)
         return Outcome::refused(noMethodText());
+    return Outcome::done();
+}
+
+Outcome Ious::repay(const Repayment& r)
+{
+    if (const Outcome checked = check(r); !checked)
+        return checked;
     return db_.write([&]() -> Outcome {
         // The lines are taken first (a no-op update locks them on PostgreSQL;
         // SQLite writes one at a time), then read again: what the form listed

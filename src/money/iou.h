@@ -73,6 +73,9 @@ public:
         QString operatorName;
         QDateTime at;
     };
+    // What the repayment form can tell before it asks to go on: no line, a
+    // tracking box ticked with no number, no method.
+    static Outcome check(const Repayment& r);
     // All or nothing: a line another station settled since it was listed
     // refuses the whole repayment.
     Outcome repay(const Repayment& r);

@@ -35,13 +35,6 @@ QString str(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QLineEdit* shown(const QString& name)
-{
-    QLineEdit* e = makeLineEdit(name);
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 Tfahuo::Tfahuo(QWidget* parent) : Form(parent)
@@ -60,19 +53,19 @@ Tfahuo::Tfahuo(QWidget* parent) : Form(parent)
     auto* linesBox = new QGroupBox(str("开票信息"));
     (new QVBoxLayout(linesBox))->addWidget(lines_);
 
-    name_ = shown(str("客户姓名"));
-    district_ = shown(str("区域"));
-    quantity_ = shown(str("应发数量"));
+    name_ = makeReadOnlyLineEdit(str("客户姓名"));
+    district_ = makeReadOnlyLineEdit(str("区域"));
+    quantity_ = makeReadOnlyLineEdit(str("应发数量"));
     worker_ = makeComboBox(str("配送工"));
-    previous_ = shown(str("以前去过的配送工"));
-    customerId_ = shown(str("客户编号"));
-    price_ = shown(str("销售单价"));
-    code_ = shown(str("手工编码"));
-    phone_ = shown(str("联系电话"));
-    address_ = shown(str("详细地址"));
-    remark_ = shown(str("发货备注"));
-    company_ = shown(str("客户单位"));
-    orderTime_ = shown(str("订水时间"));
+    previous_ = makeReadOnlyLineEdit(str("以前去过的配送工"));
+    customerId_ = makeReadOnlyLineEdit(str("客户编号"));
+    price_ = makeReadOnlyLineEdit(str("销售单价"));
+    code_ = makeReadOnlyLineEdit(str("手工编码"));
+    phone_ = makeReadOnlyLineEdit(str("联系电话"));
+    address_ = makeReadOnlyLineEdit(str("详细地址"));
+    remark_ = makeReadOnlyLineEdit(str("发货备注"));
+    company_ = makeReadOnlyLineEdit(str("客户单位"));
+    orderTime_ = makeReadOnlyLineEdit(str("订水时间"));
 
     fitWidthTo(orderTime_, QStringLiteral("2026-12-11 08:15:00  "));
     fitWidthTo(address_, str("北京市海淀区中关村大街二十七号院"));
@@ -97,8 +90,8 @@ Tfahuo::Tfahuo(QWidget* parent) : Form(parent)
     info->addLayout(left);
     info->addLayout(right);
 
-    confirm_ = makeButton(str("确定"), [this] { Button1Click(); });
-    print_ = makeButton(str("打印"), [this] { Button3Click(); });
+    confirm_ = makeButton(str("确定"), [this] { confirmClick(); });
+    print_ = makeButton(str("打印"), [this] { printClick(); });
     QPushButton* back = makeButton(str("返回"), [this] { reject(); });
     closeAfterSave_ = makeCheckBox(str("保存后直接关闭"));
     confirm_->setDefault(true);
@@ -185,7 +178,7 @@ void Tfahuo::closeAfterSaveToggled(bool on)
         Messages::instance().error(this, error);
 }
 
-void Tfahuo::Button1Click()
+void Tfahuo::confirmClick()
 {
     DeliveryConfirmation c;
     const QString worker = worker_->currentText();
@@ -204,7 +197,7 @@ void Tfahuo::Button1Click()
         accept();
 }
 
-void Tfahuo::Button3Click()
+void Tfahuo::printClick()
 {
     const LoginValues& login = LoginValues::current();
     const QString style = login.singlePrintLayout;

@@ -25,8 +25,8 @@ public:
     void prepare(const QString& document);
 
 public slots:
-    void Button1Click();  // 确定
-    void Button3Click();  // 打印
+    void confirmClick();  // 确定
+    void printClick();    // 打印
 
 protected:
     void reload() override;

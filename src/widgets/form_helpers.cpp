@@ -53,6 +53,13 @@ QLineEdit* makeLineEdit(const QString& name, QWidget* parent)
     return e;
 }
 
+QLineEdit* makeReadOnlyLineEdit(const QString& name, QWidget* parent)
+{
+    QLineEdit* e = makeLineEdit(name, parent);
+    e->setReadOnly(true);
+    return e;
+}
+
 QComboBox* makeComboBox(const QString& name, QWidget* parent, bool editable)
 {
     auto* c = new QComboBox(parent);

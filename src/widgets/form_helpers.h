@@ -33,6 +33,8 @@ class DataGrid;
 // button a form makes default, or to the input chain.
 QPushButton* makeButton(const QString& caption, std::function<void()> onClick = {}, QWidget* parent = nullptr);
 QLineEdit* makeLineEdit(const QString& name, QWidget* parent = nullptr);
+// An input that shows a value the operator reads but does not type.
+QLineEdit* makeReadOnlyLineEdit(const QString& name, QWidget* parent = nullptr);
 // Wide enough for the longest of its choices once they are filled.
 QComboBox* makeComboBox(const QString& name, QWidget* parent = nullptr, bool editable = false);
 QCheckBox* makeCheckBox(const QString& caption, QWidget* parent = nullptr);
