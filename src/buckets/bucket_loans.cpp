@@ -58,11 +58,4 @@ void rent(Db& db, const BucketLoan& l)
     ledger::record(db, money);
 }
 
-int owed(Db& db, qint64 customerId)
-{
-    return db.scalar(QStringLiteral("select coalesce(sum(未还数量),0) from 欠桶 where 客户编号=:id"),
-                     {{QStringLiteral("id"), customerId}})
-        .toInt();
-}
-
 } // namespace ts::bucketLoans

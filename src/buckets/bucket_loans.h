@@ -38,9 +38,6 @@ void lend(Db& db, const BucketLoan& loan);
 // money ledger tied to the order line.
 void rent(Db& db, const BucketLoan& loan);
 
-// What the customer still owes of lent buckets (sum of 欠桶.未还数量).
-int owed(Db& db, qint64 customerId);
-
 } // namespace bucketLoans
 
 } // namespace ts

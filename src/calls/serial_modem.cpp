@@ -1,8 +1,9 @@
 #include "calls/serial_modem.h"
 
+#include "session/clock.h"
+#include "storage/dates.h"
 #include "storage/settings_files.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QSerialPort>
 
@@ -36,7 +37,7 @@ const QStringList& reportStarts()
 
 QString now()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return dbDateTime(clock::now());
 }
 
 } // namespace
