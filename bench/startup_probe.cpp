@@ -3,7 +3,7 @@
 // in its order; the probe stops where the operator would start typing.
 #include "app/Uhuanying.h"
 #include "app/Ulogin.h"
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "app/startup.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"

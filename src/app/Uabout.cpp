@@ -1,6 +1,6 @@
 #include "app/Uabout.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 
 #include <QDialogButtonBox>

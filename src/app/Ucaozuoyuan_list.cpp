@@ -1,7 +1,7 @@
 #include "app/Ucaozuoyuan_list.h"
 
 #include "app/Ucaozuoyuan_add.h"
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "session/operators.h"
 #include "widgets/action.h"

@@ -1,6 +1,6 @@
 #include "app/Ulogin.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "storage/schema.h"
 #include "widgets/action.h"

@@ -2,7 +2,7 @@
 
 #include "app/Uabout.h"
 #include "app/Umain_board.h"
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/order_basket.h"
 #include "session/operators.h"
 #include "storage/db.h"

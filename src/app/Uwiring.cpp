@@ -4,45 +4,17 @@
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Umain.h"
 #include "app/Uxiugai_mima.h"
-#include "calls/Ucall_wiring.h"
-#include "customers/Ucustomer_wiring.h"
-#include "money/Uiou_wiring.h"
-#include "money/Umoney_wiring.h"
-#include "orders/Uorder_wiring.h"
-#include "orders/Ustaff_wiring.h"
-#include "stock/Ustock_wiring.h"
+#include "app/Ucall_wiring.h"
+#include "app/Ucustomer_wiring.h"
+#include "app/Uiou_wiring.h"
+#include "app/Umoney_wiring.h"
+#include "app/Uorder_wiring.h"
+#include "app/Ustaff_wiring.h"
+#include "app/Ustock_wiring.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_registry.h"
 
-#include <QDialog>
-
 namespace ts {
-
-void openModal(const QString& formClass, QWidget* parent)
-{
-    QWidget* w = FormRegistry::instance().form(formClass);
-    if (!w)
-        return;
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-        execOver(d, parent);
-        return;
-    }
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-}
-
-void openModeless(const QString& formClass, QWidget* parent)
-{
-    QWidget* w = FormRegistry::instance().form(formClass);
-    if (!w)
-        return;
-    // A list that stays open beside the board belongs to no caller.
-    (void)parent;
-    w->setWindowModality(Qt::NonModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
 
 void wireForms(Tmain& main)
 {

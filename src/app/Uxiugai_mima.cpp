@@ -1,6 +1,6 @@
 #include "app/Uxiugai_mima.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "session/operators.h"
 #include "widgets/action.h"

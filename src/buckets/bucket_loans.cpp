@@ -1,6 +1,6 @@
 #include "buckets/bucket_loans.h"
 
-#include "money/ledger.h"
+#include "books/ledger.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 

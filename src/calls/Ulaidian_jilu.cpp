@@ -1,6 +1,6 @@
 #include "calls/Ulaidian_jilu.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "calls/call_log.h"
 #include "session/login_values.h"
 #include "widgets/action.h"

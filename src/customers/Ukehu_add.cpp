@@ -1,6 +1,6 @@
 #include "customers/Ukehu_add.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "customers/customer_list.h"
 #include "session/login_values.h"
 #include "storage/db.h"

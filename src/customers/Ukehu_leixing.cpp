@@ -1,6 +1,6 @@
 #include "customers/Ukehu_leixing.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "customers/customer_setup.h"
 #include "session/login_values.h"
 #include "storage/db.h"

@@ -1,6 +1,6 @@
 #include "customers/Ukehu_list.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "customers/Ukehu_add.h"
 #include "customers/customer_picker.h"
 #include "customers/customer_spreadsheet.h"

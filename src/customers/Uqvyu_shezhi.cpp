@@ -1,6 +1,6 @@
 #include "customers/Uqvyu_shezhi.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "customers/customer_list.h"
 #include "customers/customer_setup.h"
 #include "session/login_values.h"

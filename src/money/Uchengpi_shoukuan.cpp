@@ -1,8 +1,7 @@
 #include "money/Uchengpi_shoukuan.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "money/batch_receipt.h"
-#include "orders/order_events.h"
 #include "session/clock.h"
 #include "session/login_values.h"
 #include "storage/db.h"
@@ -127,7 +126,6 @@ void TFchengpi_shoukuan::receive()
     });
     if (!o.ok)
         return;
-    OrderEvents::announce();
     if (skipped > 0)
         messages.information(this, str("有%1行已经收过款或者不是现金付款，没有收款").arg(skipped));
     messages.information(this, BatchReceipt::doneText());

@@ -1,6 +1,6 @@
 #include "money/Uhuankuan_chaxun.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/clock.h"
 #include "widgets/action.h"
 #include "widgets/data_grid.h"

@@ -1,7 +1,6 @@
 #include "money/Uhuankuan_huanpiao.h"
 
-#include "app/app_context.h"
-#include "orders/order_events.h"
+#include "session/app_context.h"
 #include "session/clock.h"
 #include "session/login_values.h"
 #include "storage/db.h"
@@ -192,7 +191,6 @@ void TFhuankuan_huanpiao::confirm()
     const Outcome o = runAction(this, [&] { return Ious(appDb()).repay(r); });
     if (!o.ok)
         return;
-    OrderEvents::announce();
     accept();
 }
 

@@ -1,7 +1,7 @@
 #include "money/Uqiandan_chaxun.h"
 
-#include "app/app_context.h"
-#include "app/Uwiring.h"
+#include "session/app_context.h"
+#include "widgets/form_registry.h"
 #include "money/Uhuankuan_huanpiao.h"
 #include "printing/Uprint_output.h"
 #include "session/clock.h"

@@ -1,6 +1,6 @@
 #include "money/Uqiandan_huizong.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "money/iou.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_helpers.h"

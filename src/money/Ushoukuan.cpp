@@ -1,7 +1,6 @@
 #include "money/Ushoukuan.h"
 
-#include "app/app_context.h"
-#include "orders/order_events.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "storage/db.h"
 #include "widgets/action.h"
@@ -303,7 +302,6 @@ void Tshoukuan::receiveClick()
     const Outcome o = runAction(this, [&] { return Receipts(appDb()).receive(r); });
     if (!o.ok)
         return;
-    OrderEvents::announce();
     accept();
 }
 

@@ -1,7 +1,9 @@
 #include "money/batch_receipt.h"
 
+#include "books/order_events.h"
+
 #include "buckets/empty_stock.h"
-#include "money/ledger.h"
+#include "books/ledger.h"
 #include "stock/warehouses.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -61,6 +63,7 @@ BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QStrin
     if (warehouse.trimmed().isEmpty())
         return {Outcome::refused(noWarehouseText()), 0, 0};
     return db_.write([&]() -> Result {
+        OrderEvents::announce(db_);
         Result result;
         bool warnedNoName = false;
         for (qint64 id : ids) {

@@ -1,6 +1,8 @@
 #include "money/iou.h"
 
-#include "money/ledger.h"
+#include "books/order_events.h"
+
+#include "books/ledger.h"
 #include "prepaid/tickets.h"
 #include "printing/slip_text.h"
 #include "printing/text_sheet.h"
@@ -169,6 +171,7 @@ Outcome Ious::repay(const Repayment& r)
     if (const Outcome checked = check(r); !checked)
         return checked;
     return db_.write([&]() -> Outcome {
+        OrderEvents::announce(db_);
         // The lines are taken first (a no-op update locks them on PostgreSQL;
         // SQLite writes one at a time), then read again: what the form listed
         // may have been settled or changed by another station since, and the

@@ -1,9 +1,11 @@
 #include "money/receipts.h"
 
+#include "books/order_events.h"
+
 #include "buckets/bucket_loans.h"
 #include "buckets/empty_stock.h"
 #include "customers/customer_records.h"
-#include "money/ledger.h"
+#include "books/ledger.h"
 #include "orders/commission_rules.h"
 #include "orders/workers.h"
 #include "prepaid/cards.h"
@@ -151,6 +153,7 @@ Outcome Receipts::receive(const Receipt& rc)
     const bool slip = rc.method == ReceiptMethod::PrepaidSlip;
 
     return db_.write([&]() -> Outcome {
+        OrderEvents::announce(db_);
         const QDateTime now = clock::now();
         const QDate today = now.date();
         // The order's lines are taken first (a no-op update locks them on

@@ -1,6 +1,6 @@
 #include "orders/Uchengpi_xiugai_ticheng.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/customer_commission_batch.h"
 #include "storage/db.h"
 #include "widgets/action.h"

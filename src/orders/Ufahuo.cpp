@@ -1,7 +1,6 @@
 #include "orders/Ufahuo.h"
 
-#include "app/app_context.h"
-#include "orders/order_events.h"
+#include "session/app_context.h"
 #include "printing/Uprint_output.h"
 #include "printing/custom_report.h"
 #include "printing/slip_text.h"
@@ -192,7 +191,6 @@ void Tfahuo::confirmClick()
     deliveredAt_ = c.deliveredAt;
     confirm_->setEnabled(false);
     print_->setEnabled(true);
-    OrderEvents::announce();
     if (closeAfterSave_->isChecked())
         accept();
 }

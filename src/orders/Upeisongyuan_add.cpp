@@ -1,6 +1,6 @@
 #include "orders/Upeisongyuan_add.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "storage/db.h"
 #include "widgets/action.h"
 #include "widgets/form_helpers.h"

@@ -1,6 +1,6 @@
 #include "orders/Upeisongyuan_list.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/Upeisongyuan_add.h"
 #include "orders/workers.h"
 #include "widgets/form_helpers.h"

@@ -1,6 +1,6 @@
 #include "orders/Uticheng_mingxi.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/commission_reports.h"
 #include "storage/db.h"
 #include "widgets/action.h"

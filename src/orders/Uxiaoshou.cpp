@@ -1,6 +1,6 @@
 #include "orders/Uxiaoshou.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "storage/db.h"
 #include "customers/Ukehu_list.h"
 #include "customers/customer_list.h"

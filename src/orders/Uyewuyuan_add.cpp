@@ -1,6 +1,6 @@
 #include "orders/Uyewuyuan_add.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/salespeople.h"
 #include "storage/db.h"
 #include "widgets/action.h"

@@ -1,6 +1,6 @@
 #include "orders/Uyewuyuan_guanli.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/Uyewuyuan_add.h"
 #include "orders/salespeople.h"
 #include "widgets/form_helpers.h"

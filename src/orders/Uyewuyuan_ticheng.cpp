@@ -1,6 +1,6 @@
 #include "orders/Uyewuyuan_ticheng.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "storage/db.h"
 #include "widgets/action.h"

@@ -1,5 +1,7 @@
 #include "orders/delivery.h"
 
+#include "books/order_events.h"
+
 #include "orders/workers.h"
 #include "session/clock.h"
 #include "storage/dates.h"
@@ -64,6 +66,7 @@ DeliveryConfirmation Delivery::confirm(const QString& document, const QString& w
     }
     c.deliveredAt = clock::now();
     c.outcome = db_.write([&]() -> Outcome {
+        OrderEvents::announce(db_);
         // Only what is still undelivered: a line delivered earlier (or by
         // another station a moment ago) keeps who took it and when.
         c.lines = db_.run(QStringLiteral("update 产品销售开票 set 已发数量=数量,发货完毕=:yes,配送工=:worker,"

@@ -1,5 +1,7 @@
 #include "orders/order_board.h"
 
+#include "books/order_events.h"
+
 #include "storage/dates.h"
 #include "storage/db.h"
 #include "storage/money.h"
@@ -346,6 +348,7 @@ int OrderBoard::deliverAll(const QList<qint64>& lineIds)
     if (lineIds.isEmpty())
         return 0;
     return db_.write([&] {
+        OrderEvents::announce(db_);
         int marked = 0;
         // One statement per line keeps the binds plain; a line another
         // station delivered since the preview is left as it is.

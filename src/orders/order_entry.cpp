@@ -3,13 +3,13 @@
 #include "customers/customer_list.h"
 #include "customers/customer_search_index.h"
 #include "orders/commission_rules.h"
-#include "orders/document_numbers.h"
-#include "orders/order_events.h"
+#include "books/document_numbers.h"
+#include "books/order_events.h"
 #include "orders/workers.h"
 #include "session/clock.h"
 #include "session/login_values.h"
 #include "stock/warehouses.h"
-#include "stock/stock_totals.h"
+#include "books/stock_totals.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 
@@ -271,10 +271,10 @@ QString OrderEntry::smsText(const OrderDraft& d, const QList<BasketLine>& lines)
 
 Confirmation OrderEntry::confirm(const OrderDraft& draft)
 {
-    const Confirmation c = db_.write([&] { return confirmOnce(draft); });
-    if (c.outcome)
-        OrderEvents::announce();
-    return c;
+    return db_.write([&] {
+        OrderEvents::announce(db_);
+        return confirmOnce(draft);
+    });
 }
 
 Confirmation OrderEntry::confirmOnce(const OrderDraft& in)

@@ -1,6 +1,6 @@
 #include "prepaid/tickets.h"
 
-#include "money/ledger.h"
+#include "books/ledger.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 

@@ -1,6 +1,6 @@
 #include "printing/Uprint_output.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "printing/custom_report.h"
 #include "printing/order_note.h"
 #include "session/login_settings.h"

@@ -1,6 +1,6 @@
 #include "stock/Ugonghuoshang_add.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "widgets/action.h"
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"

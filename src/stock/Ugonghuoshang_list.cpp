@@ -1,7 +1,7 @@
 #include "stock/Ugonghuoshang_list.h"
 
-#include "app/Uwiring.h"
-#include "app/app_context.h"
+#include "widgets/form_registry.h"
+#include "session/app_context.h"
 #include "stock/Ugonghuoshang_add.h"
 #include "stock/suppliers.h"
 #include "widgets/action.h"

@@ -1,6 +1,6 @@
 #include "stock/Ukufang_guanli.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "widgets/action.h"
 #include "widgets/data_grid.h"

@@ -1,6 +1,6 @@
 #include "stock/Ushangpin_leixing.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "stock/product_types.h"
 #include "widgets/action.h"

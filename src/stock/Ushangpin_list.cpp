@@ -1,7 +1,7 @@
 #include "stock/Ushangpin_list.h"
 
-#include "app/Uwiring.h"
-#include "app/app_context.h"
+#include "widgets/form_registry.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "stock/Ushangpin_add.h"
 #include "stock/products.h"

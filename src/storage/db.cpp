@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <random>
 
 namespace ts {
@@ -106,6 +107,13 @@ QString busyMessage()
 {
     return QStringLiteral("其他电脑正在保存数据，本次操作没有保存，请稍后再试。");
 }
+
+ForeignOperation::ForeignOperation()
+    : std::logic_error("a write was started inside another operation that is not its caller")
+{
+}
+
+thread_local int EventDelivery::depth_ = 0;
 
 DbBusy::DbBusy(const DbError& last) : DbError(busyMessage(), last.sql(), last.code(), true)
 {
@@ -503,7 +511,15 @@ Transaction::Transaction(Db& db) : db_(db)
 {
     if (db_.depth_ == 0) {
         db_.begin();
+        db_.ownerDelivery_ = EventDelivery::depth();
+        db_.afterCommit_.clear();
     } else {
+        // Joining is for the operation's own callees. An event delivered
+        // while the operation runs (it should never run the event loop, but
+        // a stray one would) sits deeper in delivery than the operation did.
+        if (EventDelivery::depth() != db_.ownerDelivery_)
+            throw ForeignOperation();
+        queued_ = db_.afterCommit_.size();
         savepoint_ = QStringLiteral("sp%1").arg(++db_.savepoints_);
         db_.exec(QStringLiteral("savepoint ") + savepoint_);
     }
@@ -516,8 +532,10 @@ Transaction::~Transaction()
         return;
     --db_.depth_;
     if (savepoint_.isEmpty()) {
+        db_.afterCommit_.clear();
         db_.rollback();
     } else {
+        db_.afterCommit_.resize(queued_);
         QString ignored;
         db_.tryExec(QStringLiteral("rollback to savepoint ") + savepoint_, &ignored);
         db_.tryExec(QStringLiteral("release savepoint ") + savepoint_, &ignored);
@@ -532,6 +550,35 @@ void Transaction::commit()
         db_.exec(QStringLiteral("release savepoint ") + savepoint_);
     done_ = true;
     --db_.depth_;
+    if (savepoint_.isEmpty())
+        db_.runAfterCommit();
+}
+
+void Db::afterCommit(std::function<void()> fn)
+{
+    if (!inTransaction()) {
+        fn();
+        return;
+    }
+    afterCommit_.push_back(std::move(fn));
+}
+
+void Db::runAfterCommit()
+{
+    // Taken out first: what runs may start operations of its own.
+    std::vector<std::function<void()>> work;
+    work.swap(afterCommit_);
+    std::exception_ptr first;
+    for (auto& fn : work) {
+        try {
+            fn();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 } // namespace ts

@@ -12,11 +12,13 @@
 
 #include <chrono>
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace ts {
 
@@ -69,6 +71,31 @@ public:
 
 // The text shown when another station kept an operation from saving.
 QString busyMessage();
+
+// A write started while another operation of this program was still open
+// and not the caller of this one: an event delivered from inside that
+// operation (a timer, a click on another window during a progress box) tried
+// to slip its own writes into it. A program error, never a data error.
+class ForeignOperation : public std::logic_error {
+public:
+    ForeignOperation();
+};
+
+// How deep the event loop is in delivering events on this thread. The
+// application object enters one scope for each event it delivers, so a
+// write can tell the operation that called it from one that an event
+// delivered in the middle of it.
+class EventDelivery {
+public:
+    EventDelivery() { ++depth_; }
+    ~EventDelivery() { --depth_; }
+    EventDelivery(const EventDelivery&) = delete;
+    EventDelivery& operator=(const EventDelivery&) = delete;
+    static int depth() { return depth_; }
+
+private:
+    static thread_local int depth_;
+};
 
 // The program's one connection. SQL is written once for both engines; the
 // differences (column types, ids of new rows, how values come back) stay here.
@@ -132,6 +159,13 @@ public:
     template <class Op>
     auto write(Op&& op) -> std::invoke_result_t<Op&>;
 
+    // Runs fn once when the outermost transaction has committed, after every
+    // write of the operation is visible; a rollback of the transaction (or of
+    // the savepoint that queued it) drops it. Announcements go here, so that
+    // nobody hears of a change that is then undone. Outside a transaction fn
+    // runs at once, as if its own write had just committed.
+    void afterCommit(std::function<void()> fn);
+
     // Inside a transaction: waits until no other station runs an operation
     // that serialises on the same rule, and keeps the rule until commit. A
     // rule is a fixed name ("产品名称") with an optional key (a customer
@@ -156,10 +190,14 @@ private:
     static void pauseBeforeRetry(int attempt);
     static void reportContention(const DbError& e, int attempt);
 
+    void runAfterCommit();
+
     DbTarget target_;
     QString connectionName_;
     int depth_ = 0;       // open Transaction objects, outermost first
     int savepoints_ = 0;  // names the next savepoint
+    int ownerDelivery_ = 0;  // EventDelivery::depth() when the outermost began
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 // One operation's writes: all of them or none. Rolls back unless commit() was
@@ -179,6 +217,7 @@ public:
 private:
     Db& db_;
     QString savepoint_;
+    std::size_t queued_ = 0;  // after-commit work queued before this began
     bool done_ = false;
 };
 

@@ -92,6 +92,37 @@ std::optional<Money> fitted(Wide units)
 
 } // namespace
 
+MoneyOverflow::MoneyOverflow() : std::overflow_error("金额超出范围，本次操作没有保存") {}
+
+Money Money::limit()
+{
+    return fromUnits(std::int64_t(kLimit));
+}
+
+Money Money::operator+(Money o) const
+{
+    const auto r = fitted(Wide(units_) + o.units_);
+    if (!r)
+        throw MoneyOverflow();
+    return *r;
+}
+
+Money Money::operator-(Money o) const
+{
+    const auto r = fitted(Wide(units_) - o.units_);
+    if (!r)
+        throw MoneyOverflow();
+    return *r;
+}
+
+Money Money::operator*(std::int64_t n) const
+{
+    const auto r = times(n);
+    if (!r)
+        throw MoneyOverflow();
+    return *r;
+}
+
 std::optional<Money> Money::times(std::int64_t quantity) const
 {
     return fitted(Wide(units_) * quantity);

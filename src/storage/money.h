@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace ts {
 
@@ -37,23 +38,34 @@ public:
     // The value to bind for a money parameter: exact on both engines.
     QVariant toVariant() const { return QVariant::fromValue(*this); }
 
-    constexpr Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
-    constexpr Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
+    // Sums and differences beyond the range of the money columns throw
+    // MoneyOverflow instead of wrapping around into a wrong balance.
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
     constexpr Money operator-() const { return fromUnits(-units_); }
-    constexpr Money operator*(std::int64_t n) const { return fromUnits(units_ * n); }
+    Money operator*(std::int64_t n) const;
     // Amount × quantity, and amount × rate (a rate such as 0.85 kept to four
     // decimals like an amount), rounded half away from zero to the fourth
     // decimal. Empty when the result does not fit: a caller refuses the
     // operation rather than store a wrapped-around amount.
     std::optional<Money> times(std::int64_t quantity) const;
     std::optional<Money> timesRate(Money rate) const;
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    // The largest amount the program keeps, in either direction.
+    static Money limit();
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return units_ == 0; }
 
 private:
     std::int64_t units_ = 0;
+};
+
+// An amount that left the range the money columns hold. Its text is for
+// the operator.
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow();
 };
 
 // Lets a QVariant holding Money convert to its text and to double. Called

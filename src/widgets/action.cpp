@@ -1,6 +1,7 @@
 #include "widgets/action.h"
 
 #include "storage/db.h"
+#include "storage/money.h"
 #include "widgets/messages.h"
 
 #include <cstdio>
@@ -51,6 +52,9 @@ Outcome runAction(QWidget* parent, const std::function<Outcome()>& work)
     } catch (const DbError& e) {
         logFailure(e.message(), e.sql());
         return failed(parent, databaseErrorText());
+    } catch (const MoneyOverflow& e) {
+        // Written for the operator: an amount too large for the books.
+        return failed(parent, QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         logFailure(QString::fromLocal8Bit(e.what()));
         return failed(parent, programErrorText());

@@ -28,6 +28,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     // Slots run their work through runAction; an exception that still gets
     // here is a slot that forgot to, and is logged so that it gets fixed.
+    const EventDelivery delivering;
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbBusy& e) {

@@ -99,4 +99,30 @@ FormRegistry& FormRegistry::instance()
     return registry;
 }
 
+void openModal(const QString& formClass, QWidget* parent)
+{
+    QWidget* w = FormRegistry::instance().form(formClass);
+    if (!w)
+        return;
+    if (auto* d = qobject_cast<QDialog*>(w)) {
+        execOver(d, parent);
+        return;
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+}
+
+void openModeless(const QString& formClass, QWidget* parent)
+{
+    QWidget* w = FormRegistry::instance().form(formClass);
+    if (!w)
+        return;
+    // A list that stays open beside the board belongs to no caller.
+    (void)parent;
+    w->setWindowModality(Qt::NonModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 } // namespace ts

@@ -77,4 +77,10 @@ private:
     std::vector<QPointer<QWidget>> created_;  // in creation order
 };
 
+// Shows a registered form modally over `parent`, as most entries do.
+void openModal(const QString& formClass, QWidget* parent);
+// Shows a registered form and returns at once (the lists that stay open
+// beside the order board).
+void openModeless(const QString& formClass, QWidget* parent);
+
 } // namespace ts

@@ -1,6 +1,6 @@
 #include "app/Umain.h"
 #include "app/Umain_board.h"
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
 #include "session/clock.h"

@@ -2,7 +2,7 @@
 #include "app/Ulogin.h"
 #include "app/Umain.h"
 #include "app/Uwiring.h"
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "customers/Ukehu_add.h"
 #include "orders/Uxiaoshou2.h"
 #include "support/builders.h"

@@ -1,7 +1,7 @@
 #include "calls/Ubofang.h"
 #include "calls/Ulaidian_jilu.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"

@@ -1,7 +1,7 @@
-#include "calls/Ucall_wiring.h"
+#include "app/Ucall_wiring.h"
 
 #include "app/Umain.h"
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "calls/pty_modem.h"
 #include "storage/settings_files.h"
 #include "support/forms/form_fixture.h"

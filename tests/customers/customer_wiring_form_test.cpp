@@ -1,5 +1,5 @@
 #include "app/Umain.h"
-#include "customers/Ucustomer_wiring.h"
+#include "app/Ucustomer_wiring.h"
 #include "customers/Ukehu_leixing.h"
 #include "customers/Ukehu_list.h"
 #include "customers/Uqvyu_shezhi.h"

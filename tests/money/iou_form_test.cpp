@@ -5,7 +5,7 @@
 #include "app/Uwiring.h"
 #include "money/Uchengpi_shoukuan.h"
 #include "money/Uhuankuan_huanpiao.h"
-#include "money/Uiou_wiring.h"
+#include "app/Uiou_wiring.h"
 #include "money/Uqiandan_chaxun.h"
 #include "money/batch_receipt.h"
 #include "money/iou.h"

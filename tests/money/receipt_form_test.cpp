@@ -1,6 +1,6 @@
 #include "app/Umain.h"
 #include "app/Umain_board.h"
-#include "money/Umoney_wiring.h"
+#include "app/Umoney_wiring.h"
 #include "money/Ushoukuan.h"
 #include "orders/Ufahuo.h"
 #include "widgets/data_grid.h"

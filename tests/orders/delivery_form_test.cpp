@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "orders/Ufahuo.h"
 #include "orders/delivery.h"
 #include "printing/Uprint_output.h"

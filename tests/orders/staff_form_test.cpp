@@ -2,7 +2,7 @@
 #include "orders/Uchengpi_xiugai_ticheng.h"
 #include "orders/Upeisongyuan_add.h"
 #include "orders/Upeisongyuan_list.h"
-#include "orders/Ustaff_wiring.h"
+#include "app/Ustaff_wiring.h"
 #include "orders/Uticheng_mingxi.h"
 #include "orders/Uyewuyuan_guanli.h"
 #include "orders/Uyewuyuan_ticheng.h"

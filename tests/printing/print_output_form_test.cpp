@@ -1,6 +1,6 @@
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "printing/Uprint_output.h"
-#include "printing/board_prints.h"
+#include "orders/board_prints.h"
 #include "printing/order_note.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"

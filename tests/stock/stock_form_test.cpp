@@ -6,7 +6,7 @@
 #include "stock/Ushangpin_add.h"
 #include "stock/Ushangpin_leixing.h"
 #include "stock/Ushangpin_list.h"
-#include "stock/Ustock_wiring.h"
+#include "app/Ustock_wiring.h"
 #include "storage/money.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"

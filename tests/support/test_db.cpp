@@ -1,6 +1,6 @@
 #include "support/test_db.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "support/forms/form_fixture.h"
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "widgets/form_registry.h"
 
 #include <QApplication>

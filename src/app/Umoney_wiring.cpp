@@ -1,4 +1,4 @@
-#include "money/Umoney_wiring.h"
+#include "app/Umoney_wiring.h"
 
 #include "app/Umain.h"
 #include "money/Ushoukuan.h"

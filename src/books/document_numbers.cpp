@@ -1,4 +1,4 @@
-#include "orders/document_numbers.h"
+#include "books/document_numbers.h"
 
 #include "storage/db.h"
 

@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "session/app_context.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "stock/Ustock_wiring.h"
+#include "app/Ustock_wiring.h"
 
 #include "app/Umain.h"
-#include "app/Uwiring.h"
+#include "widgets/form_registry.h"
 #include "stock/Ugonghuoshang_add.h"
 #include "stock/Ugonghuoshang_list.h"
 #include "stock/Ukufang_guanli.h"

@@ -1,9 +1,9 @@
-#include "calls/Ucall_wiring.h"
+#include "app/Ucall_wiring.h"
 
 #include "app/Umain.h"
 #include "app/Umain_board.h"
-#include "app/Uwiring.h"
-#include "app/app_context.h"
+#include "widgets/form_registry.h"
+#include "session/app_context.h"
 #include "calls/Ubofang.h"
 #include "calls/Ulaidian_jilu.h"
 #include "calls/call_arrival.h"

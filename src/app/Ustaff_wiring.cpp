@@ -1,7 +1,7 @@
-#include "orders/Ustaff_wiring.h"
+#include "app/Ustaff_wiring.h"
 
 #include "app/Umain.h"
-#include "app/Uwiring.h"
+#include "widgets/form_registry.h"
 #include "orders/Uchengpi_xiugai_ticheng.h"
 #include "orders/Upeisongyuan_add.h"
 #include "orders/Upeisongyuan_list.h"

@@ -4,6 +4,8 @@
 
 namespace ts {
 
+class Db;
+
 // Order lines were committed (entered, delivered, paid, changed). The order
 // board listens here instead of every form knowing the main window.
 class OrderEvents : public QObject {
@@ -11,9 +13,10 @@ class OrderEvents : public QObject {
 public:
     static OrderEvents& instance();
 
-    // Call after the commit, never inside the transaction: a listener reads
-    // the database and must see what was written.
-    static void announce() { emit instance().ordersChanged(); }
+    // Queued inside the operation that changed order lines and told once it
+    // has committed: a listener reads the database and must see what was
+    // written, and must not hear of a change that was rolled back.
+    static void announce(Db& db);
 
 signals:
     void ordersChanged();

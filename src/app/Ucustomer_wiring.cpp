@@ -1,7 +1,7 @@
-#include "customers/Ucustomer_wiring.h"
+#include "app/Ucustomer_wiring.h"
 
 #include "app/Umain.h"
-#include "app/Uwiring.h"
+#include "widgets/form_registry.h"
 #include "customers/Ukehu_leixing.h"
 #include "customers/Ukehu_list.h"
 #include "customers/Uqvyu_shezhi.h"

@@ -1,4 +1,4 @@
-#include "printing/board_prints.h"
+#include "orders/board_prints.h"
 
 #include "orders/order_board.h"
 #include "printing/slip_text.h"

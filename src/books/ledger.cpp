@@ -1,4 +1,4 @@
-#include "money/ledger.h"
+#include "books/ledger.h"
 
 #include "storage/dates.h"
 #include "storage/db.h"

@@ -1,8 +1,8 @@
-#include "orders/Uorder_wiring.h"
+#include "app/Uorder_wiring.h"
 
 #include "app/Umain.h"
 #include "app/Umain_board.h"
-#include "app/Uwiring.h"
+#include "widgets/form_registry.h"
 #include "customers/Ukehu_list.h"
 #include "orders/Uxiaoshou.h"
 #include "orders/Uxiaoshou2.h"

@@ -1,5 +1,5 @@
 #include "customers/customer_spreadsheet.h"
-#include "printing/board_prints.h"
+#include "orders/board_prints.h"
 #include "storage/money.h"
 #include "support/builders.h"
 #include "support/test_db.h"

@@ -1,4 +1,4 @@
-#include "stock/stock_totals.h"
+#include "books/stock_totals.h"
 
 #include "storage/db.h"
 

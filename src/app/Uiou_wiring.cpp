@@ -1,7 +1,7 @@
-#include "money/Uiou_wiring.h"
+#include "app/Uiou_wiring.h"
 
 #include "app/Umain.h"
-#include "app/Uwiring.h"
+#include "widgets/form_registry.h"
 #include "money/Uchengpi_shoukuan.h"
 #include "money/Uhuankuan_chaxun.h"
 #include "money/Uhuankuan_huanpiao.h"
