@@ -366,23 +366,26 @@ Outcome CustomerSpreadsheet::writeTemplate(const QString& path)
     return printing::writeTextSheet(path, kSheet, templateHeader(), {example});
 }
 
-Outcome CustomerSpreadsheet::importFile(const QString& path, const Progress& progress, int* imported)
+CustomerSpreadsheet::ImportPlan CustomerSpreadsheet::readImport(const QString& path, const Progress& progress)
 {
-    if (imported)
-        *imported = 0;
+    ImportPlan plan;
     SheetRows rows;
     QString error;
-    if (!readWorksheet(path, &rows, &error))
-        return Outcome::refused(QStringLiteral("无法读取该文件：") + QFileInfo(path).fileName() + QStringLiteral("（")
-                                + error + QStringLiteral("），没有导入任何数据"));
+    if (!readWorksheet(path, &rows, &error)) {
+        plan.outcome = Outcome::refused(QStringLiteral("无法读取该文件：") + QFileInfo(path).fileName()
+                                        + QStringLiteral("（") + error + QStringLiteral("），没有导入任何数据"));
+        return plan;
+    }
 
     const QStringList header = templateHeader();
     const QVariantList first = rows.value(0);
     for (int c = 0; c < header.size(); ++c) {
         if (c == 11)
             continue;
-        if (cellAt(first, c) != header.at(c))
-            return Outcome::refused(QStringLiteral("该文件第一行的标题和客户模板的第一行不同，没有导入任何数据！！"));
+        if (cellAt(first, c) != header.at(c)) {
+            plan.outcome = Outcome::refused(QStringLiteral("该文件第一行的标题和客户模板的第一行不同，没有导入任何数据！！"));
+            return plan;
+        }
     }
 
     int last = 1;  // rows 2 .. last, 0-based 1 .. last-1
@@ -392,37 +395,60 @@ Outcome CustomerSpreadsheet::importFile(const QString& path, const Progress& pro
 
     static const char* const names[] = {"name", "phone", "region", "subarea", "address", "company",
                                         "idnumber", "type", "birthday", "code"};
+    plan.customers.reserve(total);
+    for (int r = 1; r < last; ++r) {
+        const QVariantList& row = rows.at(r);
+        Binds b;
+        for (int c = 0; c < 10; ++c)
+            b.insert(QString::fromLatin1(names[c]), cellAt(row, c));
+        b.insert(QStringLiteral("lastorder"), dateCell(row.value(10)));
+        b.insert(QStringLiteral("note"), cellAt(row, 12));
+        b.insert(QStringLiteral("units"), 0);
+        b.insert(QStringLiteral("amount"), Money().toVariant());
+        b.insert(QStringLiteral("orders"), 0);
+        b.insert(QStringLiteral("points"), Money().toVariant());
+        b.insert(QStringLiteral("prepaid"), Money().toVariant());
+        plan.customers << b;
+        if (progress && !progress(r, total)) {
+            plan.customers.clear();
+            plan.outcome = Outcome::refused(QStringLiteral("导入已取消，没有导入任何数据"));
+            return plan;
+        }
+    }
+    return plan;
+}
+
+Outcome CustomerSpreadsheet::writeImport(const ImportPlan& plan)
+{
+    if (!plan.outcome)
+        return plan.outcome;
     const Outcome written = db_.write([&] {
         // The same rule as a customer added by hand: no other station adds
         // a customer while the import runs.
         db_.serialise(QStringLiteral("客户资料.联系地址"));
-        for (int r = 1; r < last; ++r) {
-            const QVariantList& row = rows.at(r);
-            Binds b;
-            for (int c = 0; c < 10; ++c)
-                b.insert(QString::fromLatin1(names[c]), cellAt(row, c));
-            b.insert(QStringLiteral("lastorder"), dateCell(row.value(10)));
-            b.insert(QStringLiteral("note"), cellAt(row, 12));
-            b.insert(QStringLiteral("units"), 0);
-            b.insert(QStringLiteral("amount"), Money().toVariant());
-            b.insert(QStringLiteral("orders"), 0);
-            b.insert(QStringLiteral("points"), Money().toVariant());
-            b.insert(QStringLiteral("prepaid"), Money().toVariant());
+        for (const Binds& b : plan.customers)
             db_.run(QStringLiteral("insert into 客户资料 (客户姓名,联系电话,客户地区,小区域,联系地址,客户单位,身份证号,客户类型,"
                                     "生日,手工编码,最后订水时间,备用1,订水总数量,订水总金额,订水总次数,积分,预付款剩余) values "
                                     "(:name,:phone,:region,:subarea,:address,:company,:idnumber,:type,:birthday,:code,"
                                     ":lastorder,:note,:units,:amount,:orders,:points,:prepaid)"),
                      b);
-            if (progress && !progress(r, total))
-                return Outcome::refused(QStringLiteral("导入已取消，没有导入任何数据"));
-        }
         return Outcome::done();
     });
     if (!written)
         return written;
+    return Outcome::done(QStringLiteral("导入完毕，共导入") + QString::number(plan.customers.size())
+                         + QStringLiteral("个客户"));
+}
+
+Outcome CustomerSpreadsheet::importFile(const QString& path, const Progress& progress, int* imported)
+{
     if (imported)
-        *imported = total;
-    return Outcome::done(QStringLiteral("导入完毕，共导入") + QString::number(total) + QStringLiteral("个客户"));
+        *imported = 0;
+    const ImportPlan plan = readImport(path, progress);
+    const Outcome o = writeImport(plan);
+    if (o && imported)
+        *imported = int(plan.customers.size());
+    return o;
 }
 
 } // namespace ts
