@@ -225,4 +225,10 @@ Placeholders reportVariables(const OrderNote& note)
     };
 }
 
+OrderNote newestOrderNote(Db& db, const StationInfo& station)
+{
+    const Rows newest = db.select(QStringLiteral("select 单据编号 from 产品销售开票 order by id desc limit 1"));
+    return gatherOrderNote(db, newest.isEmpty() ? QString() : newest.text(0, QStringLiteral("单据编号")), station);
+}
+
 } // namespace ts::printing
