@@ -134,7 +134,7 @@ Printout customReport(const ReportTemplate& report, const OrderNote& note)
     body += fill(report.foot, variable);
 
     const double height = tenthsToMm(730 + 200 * note.lines.size());
-    return {str("自定义送水单"), body, QSizeF(tenthsToMm(report.widthTenths), height), 5};
+    return {str("自定义送水单"), body, QSizeF(tenthsToMm(report.widthTenths), height), 5, true};
 }
 
 } // namespace ts::printing

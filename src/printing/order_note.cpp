@@ -117,7 +117,7 @@ Printout pos76(const OrderNote& note)
 
     const double height = reportUnitsToMm(457 + 19 * note.lines.size());
     return {str("送水单"), QStringLiteral("<html><body style=\"font-size:9pt\">") + body + QStringLiteral("</body></html>"),
-            QSizeF(76.2, height), 3};
+            QSizeF(76.2, height), 3, true};
 }
 
 Printout deliverySlip(const OrderNote& note)
@@ -153,7 +153,7 @@ Printout deliverySlip(const OrderNote& note)
 
     const double height = reportUnitsToMm(457 + 19 * note.lines.size());
     return {str("送水单"), QStringLiteral("<html><body style=\"font-size:9pt\">") + body + QStringLiteral("</body></html>"),
-            QSizeF(76.2, height), 3};
+            QSizeF(76.2, height), 3, true};
 }
 
 Placeholders orderTemplateValues(Db& db, const OrderNote& note, const QString& operatorName)
