@@ -1,12 +1,12 @@
 #include "app/login.h"
 
+#include "customers/customer_schema.h"
 #include "session/login_settings.h"
 #include "session/operators.h"
 #include "storage/dates.h"
 #include "storage/settings_files.h"
 
 #include "storage/db.h"
-#include "storage/schema_version.h"
 
 namespace ts {
 
