@@ -4,7 +4,7 @@
 
 #include "buckets/bucket_loans.h"
 #include "buckets/empty_stock.h"
-#include "customers/customer_records.h"
+#include "customers/customer_accounts.h"
 #include "books/ledger.h"
 #include "orders/commission_rules.h"
 #include "orders/workers.h"
@@ -347,8 +347,11 @@ Outcome Receipts::receive(const Receipt& rc)
         }
 
         // A prepaid order earned its points when it was taken.
-        if (!slip)
-            addPoints(db_, customerId, due);
+        if (!slip) {
+            AccountMove points;
+            points.points = due;
+            customers::move(db_, customerId, points);
+        }
         return result;
     });
 }

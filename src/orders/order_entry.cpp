@@ -1,5 +1,7 @@
 #include "orders/order_entry.h"
 
+#include "calls/call_log.h"
+#include "customers/customer_accounts.h"
 #include "customers/customer_list.h"
 #include "customers/customer_search_index.h"
 #include "orders/commission_rules.h"
@@ -10,6 +12,7 @@
 #include "session/login_values.h"
 #include "stock/warehouses.h"
 #include "books/stock_totals.h"
+#include "sms/outbox.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 
@@ -51,33 +54,21 @@ struct OrderLine {
     std::optional<stock::Taken> stock;
 };
 
-// The customer's own columns as the form shows them, for his insert or update.
-Binds identityOf(const OrderDraft& d)
+// The customer's own columns as the form shows them, and his rate.
+CustomerRow customerOf(const OrderDraft& d, Money rate)
 {
-    return {{QStringLiteral("name"), d.name},         {QStringLiteral("phone"), d.phone},
-            {QStringLiteral("address"), d.address},   {QStringLiteral("code"), d.code},
-            {QStringLiteral("type"), d.customerType}, {QStringLiteral("company"), d.company},
-            {QStringLiteral("district"), d.district}, {QStringLiteral("sub"), d.subDistrict},
-            {QStringLiteral("remark"), d.remark}};
-}
-
-// A new customer with the running totals he starts with; the id from the insert.
-qint64 insertCustomer(Db& db, const OrderDraft& d, Money rate, qint64 units, Money total, int orders, Money spent,
-                      const QVariant& lastOrder)
-{
-    Binds b = identityOf(d);
-    b.insert(QStringLiteral("rate"), rate.toVariant());
-    b.insert(QStringLiteral("units"), units);
-    b.insert(QStringLiteral("total"), total.toVariant());
-    b.insert(QStringLiteral("orders"), orders);
-    b.insert(QStringLiteral("points"), spent.toVariant());
-    b.insert(QStringLiteral("balance"), (-spent).toVariant());
-    b.insert(QStringLiteral("last"), lastOrder);
-    return db.insert(QStringLiteral("insert into 客户资料 (客户姓名,联系电话,联系地址,手工编码,客户类型,客户单位,客户地区,小区域,"
-                                    "备用1,订水总数量,订水总金额,订水总次数,提成,积分,预付款剩余,最后订水时间) values (:name,"
-                                    ":phone,:address,:code,:type,:company,:district,:sub,:remark,:units,:total,:orders,:rate,"
-                                    ":points,:balance,:last)"),
-                     b);
+    CustomerRow c;
+    c.name = d.name;
+    c.phone = d.phone;
+    c.address = d.address;
+    c.code = d.code;
+    c.type = d.customerType;
+    c.company = d.company;
+    c.district = d.district;
+    c.subDistrict = d.subDistrict;
+    c.note = d.remark;
+    c.commission = rate;
+    return c;
 }
 
 } // namespace
@@ -390,7 +381,14 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
     QVariant daysSinceLast;
     const Money spent = prepaid ? total : Money();
     if (d.customerId == 0) {
-        result.customerId = insertCustomer(db_, d, d.commissionRate, units, total, 1, spent, dbDate(now.date()));
+        CustomerRow c = customerOf(d, d.commissionRate);
+        c.units = units;
+        c.total = total;
+        c.orders = 1;
+        c.points = spent;
+        c.prepayment = -spent;
+        c.lastOrder = dbDate(now.date());
+        result.customerId = customers::insert(db_, c);
     } else {
         result.customerId = d.customerId;
         const QString last =
@@ -400,36 +398,24 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
             if (lastAt.isValid())
                 daysSinceLast = qint64(lastAt.secsTo(now) / 86400);
         }
-        // Totals and balance move by what this order adds, never by writing
-        // back what was read; the balance only while it covers a prepaid
-        // order (a balance below zero, left by a negative advance payment,
-        // stops no order paid another way). SQLite keeps money as binary
-        // fractions: each sum is rounded back to four decimals, so that a
-        // balance of 20.30 left by earlier orders covers an order of 20.30.
-        const int changed = db_.run(
-            QStringLiteral("update 客户资料 set 备用1=:remark,联系电话=:phone,联系地址=:address,客户类型=:type,"
-                           "客户地区=:district,小区域=:sub,客户姓名=:name,手工编码=:code,客户单位=:company,"
-                           "订水总数量=coalesce(订水总数量,0)+:units,订水总金额=round(coalesce(订水总金额,0)+:total,4),"
-                           "订水总次数=coalesce(订水总次数,0)+1,预付款剩余=round(coalesce(预付款剩余,0)-:spent,4),"
-                           "提成=:rate,积分=round(coalesce(积分,0)+:spent,4),最后订水时间=:today where id=:id")
-                + (prepaid ? QStringLiteral(" and round(coalesce(预付款剩余,0),4)>=:spent") : QString()),
-            [&] {
-                Binds b = identityOf(d);
-                b.insert(QStringLiteral("units"), units);
-                b.insert(QStringLiteral("total"), total.toVariant());
-                b.insert(QStringLiteral("spent"), spent.toVariant());
-                b.insert(QStringLiteral("rate"), d.commissionRate.toVariant());
-                b.insert(QStringLiteral("today"), dbDate(now.date()));
-                b.insert(QStringLiteral("id"), d.customerId);
-                return b;
-            }());
-        if (changed == 0) {
+        // The balance pays only while it covers a prepaid order (a balance
+        // below zero, left by a negative advance payment, stops no order paid
+        // another way).
+        AccountMove m;
+        m.units = units;
+        m.total = total;
+        m.orders = 1;
+        m.prepayment = -spent;
+        m.points = spent;
+        m.lastOrder = dbDate(now.date());
+        if (!customers::move(db_, d.customerId, m)) {
             const bool exists = !db_.scalar(QStringLiteral("select id from 客户资料 where id=:id"),
                                             {{QStringLiteral("id"), d.customerId}})
                                      .isNull();
             return refuse(exists ? str("预付款金额不足，请采取其他方式支付！！")
                                  : str("该客户资料已被删除，请重新查询客户！！"));
         }
+        customers::updateFromOrder(db_, d.customerId, customerOf(d, d.commissionRate));
     }
 
     // A prepaid or free order settles the worker's commission now, and only a
@@ -508,13 +494,7 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                 b.quantity = QString::number(l.quantity);
                 written << b;
             }
-            db_.run(QStringLiteral("insert into fasongneirong (neirong,shouji,xingming,fssj,fasongwanbi) "
-                                   "values (:text,:phone,:name,:sent,:done)"),
-                    {{QStringLiteral("text"), smsText(d, written)},
-                     {QStringLiteral("phone"), w.text(0, QStringLiteral("电话"))},
-                     {QStringLiteral("name"), d.worker},
-                     {QStringLiteral("sent"), QString(QLatin1String(""))},
-                     {QStringLiteral("done"), false}});
+            sms::queue(db_, smsText(d, written), w.text(0, QStringLiteral("电话")), d.worker);
         }
     }
 
@@ -537,7 +517,7 @@ Outcome OrderEntry::saveNewCustomer(const OrderDraft& d, const NewCustomerRules&
         rate = login_.commissionMethod == commission::kByCustomerType ? commission::customerTypeRate(db_, d.customerType)
                                                                       : Money();
     }
-    const qint64 newId = db_.write([&] { return insertCustomer(db_, d, rate, 0, Money(), 0, Money(), QVariant()); });
+    const qint64 newId = db_.write([&] { return customers::insert(db_, customerOf(d, rate)); });
     if (id)
         *id = newId;
     return Outcome::done(str("保存成功"));
@@ -546,36 +526,17 @@ Outcome OrderEntry::saveNewCustomer(const OrderDraft& d, const NewCustomerRules&
 qint64 OrderEntry::logCall(const QString& phone, const QDateTime& at, const QString& name, const QString& customerId,
                            const QString& address)
 {
-    return db_.write([&] {
-        return db_.insert(QStringLiteral("insert into 来电历史记录表 (电话号码,来电时间,客户名称,客户编号,联系地址,处理结果) "
-                                         "values (:phone,:at,:name,:customer,:address,:result)"),
-                          {{QStringLiteral("phone"), phone},
-                           {QStringLiteral("at"), dbDateTime(at)},
-                           {QStringLiteral("name"), name},
-                           {QStringLiteral("customer"), customerId},
-                           {QStringLiteral("address"), address},
-                           {QStringLiteral("result"), str("直接关闭")}},
-                          QStringLiteral("编号"));
-    });
+    return db_.write([&] { return calls::logCall(db_, phone, at, name, customerId, address); });
 }
 
 void OrderEntry::markCallOrdered(qint64 callRow, const QString& documentNumber, const QString& recordingFile)
 {
-    db_.run(QStringLiteral("update 来电历史记录表 set 处理结果=:result,订单编号=coalesce(:doc,订单编号),"
-                           "录音文件=coalesce(:recording,录音文件) where 编号=:id"),
-            {{QStringLiteral("result"), str("订水")},
-             {QStringLiteral("doc"), nullIfEmpty(documentNumber)},
-             {QStringLiteral("recording"), nullIfEmpty(recordingFile)},
-             {QStringLiteral("id"), callRow}});
+    db_.write([&] { calls::markOrdered(db_, callRow, documentNumber, recordingFile); });
 }
 
 void OrderEntry::closeCall(qint64 callRow, bool ordered, const QString& documentNumber, const QString& recordingFile)
 {
-    db_.run(QStringLiteral("update 来电历史记录表 set 处理结果=:result,录音文件=:recording,订单编号=:doc where 编号=:id"),
-            {{QStringLiteral("result"), ordered ? str("订水") : str("直接关闭")},
-             {QStringLiteral("recording"), recordingFile},
-             {QStringLiteral("doc"), ordered ? documentNumber : QString()},
-             {QStringLiteral("id"), callRow}});
+    db_.write([&] { calls::closeCall(db_, callRow, ordered, documentNumber, recordingFile); });
 }
 
 Rows OrderEntry::matches(CustomerField field, const QString& typed, int limit)
