@@ -43,14 +43,9 @@ QVariant nullIfEmpty(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// A line of the basket as the confirmation writes it.
-struct OrderLine {
-    QString product;
-    QString productType;
-    int quantity = 0;
-    Money unitPrice;
-    Money amount;
-    std::optional<Money> commission;
+// A checked line with the stock around it, as it is written.
+struct WrittenLine {
+    DraftLine line;
     std::optional<stock::Taken> stock;
 };
 
@@ -262,38 +257,43 @@ QString OrderEntry::smsText(const OrderDraft& d, const QList<BasketLine>& lines)
 
 Confirmation OrderEntry::confirm(const OrderDraft& draft)
 {
-    return db_.write([&] {
-        OrderEvents::announce(db_);
-        return confirmOnce(draft);
-    });
+    return db_.write([&] { return confirmOnce(draft); });
 }
 
-Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
+Confirmation OrderEntry::confirmOnce(const OrderDraft& draft)
 {
     db_.requireTransaction("OrderEntry::confirm");
-    Confirmation result;
-    auto refuse = [&](const QString& message) {
-        result.outcome = Outcome::refused(message);
-        return result;
-    };
-    OrderDraft d = in;
+    CheckedOrder order;
+    if (const Outcome checked = check(draft, &order); !checked) {
+        Confirmation refused;
+        refused.outcome = checked;
+        refused.name = order.draft.name;
+        return refused;
+    }
+    return apply(order);
+}
+
+Outcome OrderEntry::check(const OrderDraft& in, CheckedOrder* checked)
+{
+    CheckedOrder& order = *checked;
+    order = CheckedOrder();
+    order.draft = in;
+    OrderDraft& d = order.draft;
     if (d.name.isEmpty())
         d.name = QStringLiteral(" ");
-    result.name = d.name;
     const bool free = d.paymentMethod == kFree;
     const bool prepaid = d.paymentMethod == kPrepaid;
 
     if (d.smsToWorker && (d.worker.isEmpty() || d.worker == kNoWorker))
-        return refuse(str("发送短信必须选择配送工！！"));
+        return Outcome::refused(str("发送短信必须选择配送工！！"));
 
     // The lines as they will be written: up to the first without a product.
     OrderBasket basket(db_, d.basketKey);
-    std::vector<OrderLine> lines;
     std::optional<QString> badQuantity;
     for (const BasketLine& b : basket.lines()) {
         if (b.product.isEmpty())
             break;
-        OrderLine l;
+        DraftLine l;
         l.product = b.product;
         l.productType = b.productType;
         const std::optional<int> qty = OrderBasket::parseQuantity(b.quantity);
@@ -306,13 +306,11 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
         l.amount = free ? Money() : moneyOf(b.amount);
         if (!b.commission.trimmed().isEmpty())
             l.commission = moneyOf(b.commission);
-        lines.push_back(l);
+        order.lines.append(l);
     }
-    Money total;
-    qint64 units = 0;
-    for (const OrderLine& l : lines) {
-        total += l.amount;
-        units += l.quantity;
+    for (const DraftLine& l : order.lines) {
+        order.total += l.amount;
+        order.units += l.quantity;
     }
 
     // The balance of the database, not the one the form showed when the
@@ -323,19 +321,39 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                 ? Money()
                 : Money::fromVariant(db_.scalar(QStringLiteral("select 预付款剩余 from 客户资料 where id=:id"),
                                                 {{QStringLiteral("id"), d.customerId}}));
-        if (total > balance)
-            return refuse(str("预付款金额不足，请采取其他方式支付！！"));
+        if (order.total > balance)
+            return Outcome::refused(str("预付款金额不足，请采取其他方式支付！！"));
     }
     if (d.worker.isEmpty() && !d.customerCollects)
-        return refuse(str("请选择配送工！！"));
+        return Outcome::refused(str("请选择配送工！！"));
     if (d.address.trimmed().isEmpty())
-        return refuse(str("请填写客户地址！！"));
+        return Outcome::refused(str("请填写客户地址！！"));
     if (d.warehouse.trimmed().isEmpty())
-        return refuse(str("请填写库房名称！！"));
-    if (lines.empty())
-        return refuse(str("请输入订水内容！！"));
+        return Outcome::refused(str("请填写库房名称！！"));
+    if (order.lines.isEmpty())
+        return Outcome::refused(str("请输入订水内容！！"));
     if (badQuantity)
-        return refuse(*badQuantity);
+        return Outcome::refused(*badQuantity);
+    return Outcome::done();
+}
+
+Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documentNumber)
+{
+    db_.requireTransaction("OrderEntry::apply");
+    const OrderDraft& d = order.draft;
+    Confirmation result;
+    result.name = d.name;
+    auto refuse = [&](const QString& message) {
+        result.outcome = Outcome::refused(message);
+        return result;
+    };
+    const bool free = d.paymentMethod == kFree;
+    const bool prepaid = d.paymentMethod == kPrepaid;
+    const Money total = order.total;
+    const qint64 units = order.units;
+    std::vector<WrittenLine> lines;
+    for (const DraftLine& l : order.lines)
+        lines.push_back({l, std::nullopt});
 
     // Stock: one update per product for all its lines together, so that two
     // lines cannot pass the check apart beyond what is there, and in the
@@ -343,39 +361,39 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
     // rows the other way round.
     const bool checkStock = login_.stockWarning.isEmpty() || login_.stockWarning == str("提示");
     std::map<QString, int> perProduct;
-    for (const OrderLine& l : lines)
-        perProduct[l.product] += l.quantity;
+    for (const WrittenLine& w : lines)
+        perProduct[w.line.product] += w.line.quantity;
     std::map<QString, stock::Taken> taken;
     for (const auto& [product, n] : perProduct)
         taken[product] = stock::take(db_, d.warehouse, product, n, checkStock);
     if (checkStock) {
-        for (const OrderLine& l : lines) {
-            const stock::Taken& t = taken.at(l.product);
+        for (const WrittenLine& w : lines) {
+            const stock::Taken& t = taken.at(w.line.product);
             if (!t.found)
-                return refuse(l.product + str("在") + d.warehouse + str("没有货了"));
+                return refuse(w.line.product + str("在") + d.warehouse + str("没有货了"));
             if (!t.enough)
-                return refuse(l.product + str("在") + d.warehouse + str("订水数量大于库存数量"));
+                return refuse(w.line.product + str("在") + d.warehouse + str("订水数量大于库存数量"));
         }
     }
     // Each line sees the stock as the lines before it left it.
     std::map<QString, int> running;
-    for (OrderLine& l : lines) {
-        const stock::Taken& t = taken.at(l.product);
+    for (WrittenLine& w : lines) {
+        const stock::Taken& t = taken.at(w.line.product);
         if (!t.found) {
             result.outcome.notices << str("没有找到对应的产品名称和库房名称");
             continue;
         }
-        auto [it, first] = running.try_emplace(l.product, t.before);
+        auto [it, first] = running.try_emplace(w.line.product, t.before);
         stock::Taken line = t;
         line.before = it->second;
-        line.after = it->second - l.quantity;
+        line.after = it->second - w.line.quantity;
         it->second = line.after;
-        l.stock = line;
+        w.stock = line;
     }
 
     const QDateTime now = clock::now();
     const QDate orderDate = d.booked ? d.bookingDate : now.date();
-    result.documentNumber = documents::next(db_, orderDate);
+    result.documentNumber = documentNumber.isEmpty() ? documents::next(db_, orderDate) : documentNumber;
     const QString entryTime = dbDateTime(now);
 
     QVariant daysSinceLast;
@@ -430,7 +448,8 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
     const bool keepsCommission = commission::keepsCommissionAtEntry(d.customerCollects, d.paymentMethod, workerFlag);
     const QString worker = d.customerCollects ? QString() : d.worker;
 
-    for (const OrderLine& l : lines) {
+    for (const WrittenLine& w : lines) {
+        const DraftLine& l = w.line;
         QVariant lineCommission;
         if (!keepsCommission)
             lineCommission = Money().toVariant();
@@ -463,8 +482,8 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                  {QStringLiteral("price"), l.unitPrice.toVariant()},
                  {QStringLiteral("sent"), d.customerCollects ? l.quantity : 0},
                  {QStringLiteral("delivered"), d.customerCollects},
-                 {QStringLiteral("before"), l.stock ? QVariant(l.stock->before) : QVariant()},
-                 {QStringLiteral("after"), l.stock ? QVariant(l.stock->after) : QVariant()},
+                 {QStringLiteral("before"), w.stock ? QVariant(w.stock->before) : QVariant()},
+                 {QStringLiteral("after"), w.stock ? QVariant(w.stock->after) : QVariant()},
                  {QStringLiteral("booked"), d.booked},
                  {QStringLiteral("bookedAt"),
                   d.booked ? QVariant(dbDate(d.bookingDate) + QLatin1Char(' ') + d.bookingTime.toString(QStringLiteral("hh:mm:ss")))
@@ -488,7 +507,7 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                                   {{QStringLiteral("name"), d.worker}});
         if (!w.isEmpty()) {
             QList<BasketLine> written;
-            for (const OrderLine& l : lines) {
+            for (const DraftLine& l : order.lines) {
                 BasketLine b;
                 b.product = l.product;
                 b.quantity = QString::number(l.quantity);
@@ -498,6 +517,11 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
         }
     }
 
+    // The call that brought the order is marked with it; the window writes
+    // the order's number and the recording when it closes.
+    if (d.callRow != 0)
+        calls::markOrdered(db_, d.callRow);
+
     if (d.booked && d.bookingNotice && d.bookingDate != now.date()) {
         const QString sep = login_.dateSeparator.isEmpty() ? QStringLiteral("-") : login_.dateSeparator;
         result.outcome.notices << str("由于预约日期不是今天，此订水记录要在")
@@ -505,6 +529,7 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                                                                + QStringLiteral("dd"))
                                       + str("发货记录上才能看到，或者在预约记录上可以查询到。");
     }
+    OrderEvents::announce(db_);
     return result;
 }
 
