@@ -36,19 +36,10 @@ const QList<std::pair<QString, QString>> kTableNamedAtRunTime{
 // owner's functions; an entry that no longer happens fails the test, so the
 // list only shrinks until it is empty.
 const QList<std::pair<QString, QString>> kWritesStillOutsideTheOwner{
-    {QStringLiteral("app/login.cpp"), QStringLiteral("客户资料")},
     {QStringLiteral("app/login.cpp"), QStringLiteral("串口编号")},
     {QStringLiteral("app/login.cpp"), QStringLiteral("来电路数")},
     {QStringLiteral("app/login.cpp"), QStringLiteral("录音设备")},
     {QStringLiteral("customers/customer_records.cpp"), QStringLiteral("%1")},
-    {QStringLiteral("money/batch_receipt.cpp"), QStringLiteral("产品销售开票")},
-    {QStringLiteral("money/iou.cpp"), QStringLiteral("产品销售开票")},
-    {QStringLiteral("money/receipts.cpp"), QStringLiteral("产品销售开票")},
-    {QStringLiteral("orders/customer_commission_batch.cpp"), QStringLiteral("客户资料")},
-    {QStringLiteral("orders/customer_commission_batch.cpp"), QStringLiteral("客户类型")},
-    {QStringLiteral("orders/order_entry.cpp"), QStringLiteral("客户资料")},
-    {QStringLiteral("orders/order_entry.cpp"), QStringLiteral("fasongneirong")},
-    {QStringLiteral("orders/order_entry.cpp"), QStringLiteral("来电历史记录表")},
     {QStringLiteral("stock/products.cpp"), QStringLiteral("库存总表")},
     {QStringLiteral("stock/products.cpp"), QStringLiteral("空桶库存表")},
 };

@@ -1,5 +1,6 @@
 #include "app/login.h"
 
+#include "customers/customer_accounts.h"
 #include "customers/customer_schema.h"
 #include "session/login_settings.h"
 #include "session/operators.h"
@@ -63,14 +64,8 @@ QString Login::runRepairs()
     // does not undo the repair.
     QStringList problems;
     try {
-        const QString anyNull = customerNullTotalsCondition();
-        if (!db_.select(QStringLiteral("select id from 客户资料 where %1 limit 1").arg(anyNull)).isEmpty())
-            db_.write([&] {
-                db_.run(QStringLiteral("update 客户资料 set 订水总数量=coalesce(订水总数量,0),订水总次数=coalesce(订水总次数,0),"
-                                       "订水总金额=coalesce(订水总金额,0),预付款剩余=coalesce(预付款剩余,0),"
-                                       "积分=coalesce(积分,0) where %1")
-                            .arg(anyNull));
-            });
+        if (customers::hasNullTotals(db_))
+            db_.write([&] { customers::repairNullTotals(db_); });
     } catch (const DbError& e) {
         problems << e.message();
     }

@@ -1,5 +1,6 @@
 #include "customers/customer_records.h"
 
+#include "customers/customer_accounts.h"
 #include "prepaid/tickets.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -41,9 +42,6 @@ bool optionalMoney(const QString& text, Money* out)
     *out = Money();
     return blank(text) || Money::parse(text.trimmed(), out);
 }
-
-const QString kAddressRule = QStringLiteral("客户资料.联系地址");
-const QString kCustomerRule = QStringLiteral("客户资料");
 
 } // namespace
 
@@ -122,15 +120,28 @@ Outcome CustomerRecords::create(const CustomerInput& in, const TicketSaleInput& 
     if (Outcome o = checkCustomer(in, &b); !o)
         return o;
 
-    b.insert(QStringLiteral("points"), in.pointsToWrite().value_or(Money()).toVariant());
-    b.insert(QStringLiteral("prepaid"), Money().toVariant());
-    b.insert(QStringLiteral("units"), 0);
-    b.insert(QStringLiteral("orders"), 0);
-    b.insert(QStringLiteral("amount"), Money().toVariant());
+    CustomerRow row;
+    row.type = in.type;
+    row.name = in.name;
+    row.address = in.address;
+    row.phone = in.phone;
+    row.district = in.region;
+    row.subDistrict = in.subArea;
+    row.code = in.code;
+    row.company = in.company;
+    row.idNumber = in.idNumber;
+    row.birthday = in.birthday;
+    row.note = in.note;
+    row.salesperson = in.salesperson;
+    if (const QVariant days = b.value(QStringLiteral("days")); !days.isNull())
+        row.cleaningDays = days.toInt();
+    if (const QVariant rate = b.value(QStringLiteral("commission")); !rate.isNull())
+        row.commission = Money::fromVariant(rate);
+    row.points = in.pointsToWrite().value_or(Money());
     qint64 id = 0;
     const Outcome o = db_.write([&] {
         // No other station checks an address between this check and the insert.
-        db_.serialise(kAddressRule);
+        db_.serialise(customers::kAddressLock);
         if (!db_.scalar(QStringLiteral("select id from 客户资料 where 联系地址=:address limit 1"),
                         {{QStringLiteral("address"), in.address}})
                  .isNull())
@@ -150,12 +161,7 @@ Outcome CustomerRecords::create(const CustomerInput& in, const TicketSaleInput& 
                 || !optionalMoney(sale.paid, &paid))
                 return Outcome::refused(kBadAmount);
         }
-        id = db_.insert(
-            QStringLiteral("insert into 客户资料 (客户类型,客户姓名,联系地址,联系电话,客户地区,小区域,手工编码,积分,客户单位,"
-                           "身份证号,生日,备用1,洗机频率,业务员,提成,预付款剩余,订水总数量,订水总次数,订水总金额) values "
-                           "(:type,:name,:address,:phone,:region,:subarea,:code,:points,:company,:idnumber,:birthday,:note,"
-                           ":days,:salesperson,:commission,:prepaid,:units,:orders,:amount)"),
-            b);
+        id = customers::insert(db_, row);
         if (sale.sell) {
             TicketSale t;
             t.customerId = id;
@@ -200,7 +206,7 @@ Outcome CustomerRecords::update(qint64 customerId, const QString& nameAtOpening,
         // One station at a time per customer, and the customer's own row
         // first, then the copies in a fixed order: two stations renaming the
         // same customer queue up instead of deadlocking.
-        db_.serialise(kCustomerRule, customerId);
+        db_.serialise(customers::kCustomerLock, customerId);
         db_.run(sql + QStringLiteral(" where id=:id"), b);
         if (in.name != nameAtOpening) {
             for (const auto& [table, column] : renamedTables())
@@ -320,15 +326,6 @@ Outcome CustomerRecords::setSpecialPrice(qint64 customerId, const QString& custo
 void CustomerRecords::removeSpecialPrice(qint64 rowId)
 {
     db_.run(QStringLiteral("delete from 特价表 where ID=:id"), {{QStringLiteral("id"), rowId}});
-}
-
-void addPoints(Db& db, qint64 customerId, Money amount)
-{
-    db.requireTransaction("addPoints");
-    // SQLite keeps money as binary fractions: the sum is rounded back to the
-    // four decimals every amount has.
-    db.run(QStringLiteral("update 客户资料 set 积分=round(coalesce(积分,0)+:amount,4) where id=:id"),
-           {{QStringLiteral("amount"), amount.toVariant()}, {QStringLiteral("id"), customerId}});
 }
 
 } // namespace ts

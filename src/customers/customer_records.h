@@ -97,9 +97,4 @@ private:
     Db& db_;
 };
 
-// 客户资料.积分 grows by what the customer spent, inside the caller's
-// transaction (throws when none is open); one atomic update, so points added
-// by another station meanwhile stay.
-void addPoints(Db& db, qint64 customerId, Money amount);
-
 } // namespace ts

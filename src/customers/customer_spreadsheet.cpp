@@ -1,5 +1,6 @@
 #include "customers/customer_spreadsheet.h"
 
+#include "customers/customer_accounts.h"
 #include "customers/customer_list.h"
 #include "printing/text_sheet.h"
 #include "storage/dates.h"
@@ -393,22 +394,23 @@ CustomerSpreadsheet::ImportPlan CustomerSpreadsheet::readImport(const QString& p
         ++last;
     const int total = last - 1;
 
-    static const char* const names[] = {"name", "phone", "region", "subarea", "address", "company",
-                                        "idnumber", "type", "birthday", "code"};
     plan.customers.reserve(total);
     for (int r = 1; r < last; ++r) {
         const QVariantList& row = rows.at(r);
-        Binds b;
-        for (int c = 0; c < 10; ++c)
-            b.insert(QString::fromLatin1(names[c]), cellAt(row, c));
-        b.insert(QStringLiteral("lastorder"), dateCell(row.value(10)));
-        b.insert(QStringLiteral("note"), cellAt(row, 12));
-        b.insert(QStringLiteral("units"), 0);
-        b.insert(QStringLiteral("amount"), Money().toVariant());
-        b.insert(QStringLiteral("orders"), 0);
-        b.insert(QStringLiteral("points"), Money().toVariant());
-        b.insert(QStringLiteral("prepaid"), Money().toVariant());
-        plan.customers << b;
+        CustomerRow c;
+        c.name = cellAt(row, 0);
+        c.phone = cellAt(row, 1);
+        c.district = cellAt(row, 2);
+        c.subDistrict = cellAt(row, 3);
+        c.address = cellAt(row, 4);
+        c.company = cellAt(row, 5);
+        c.idNumber = cellAt(row, 6);
+        c.type = cellAt(row, 7);
+        c.birthday = cellAt(row, 8);
+        c.code = cellAt(row, 9);
+        c.lastOrder = dateCell(row.value(10)).toString();
+        c.note = cellAt(row, 12);
+        plan.customers << c;
         if (progress && !progress(r, total)) {
             plan.customers.clear();
             plan.outcome = Outcome::refused(QStringLiteral("导入已取消，没有导入任何数据"));
@@ -425,13 +427,9 @@ Outcome CustomerSpreadsheet::writeImport(const ImportPlan& plan)
     const Outcome written = db_.write([&] {
         // The same rule as a customer added by hand: no other station adds
         // a customer while the import runs.
-        db_.serialise(QStringLiteral("客户资料.联系地址"));
-        for (const Binds& b : plan.customers)
-            db_.run(QStringLiteral("insert into 客户资料 (客户姓名,联系电话,客户地区,小区域,联系地址,客户单位,身份证号,客户类型,"
-                                    "生日,手工编码,最后订水时间,备用1,订水总数量,订水总金额,订水总次数,积分,预付款剩余) values "
-                                    "(:name,:phone,:region,:subarea,:address,:company,:idnumber,:type,:birthday,:code,"
-                                    ":lastorder,:note,:units,:amount,:orders,:points,:prepaid)"),
-                     b);
+        db_.serialise(customers::kAddressLock);
+        for (const CustomerRow& c : plan.customers)
+            customers::insert(db_, c);
         return Outcome::done();
     });
     if (!written)

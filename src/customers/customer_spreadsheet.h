@@ -1,7 +1,7 @@
 #pragma once
 
+#include "customers/customer_accounts.h"
 #include "storage/outcome.h"
-#include "storage/rows.h"
 
 #include <QList>
 #include <QString>
@@ -49,7 +49,7 @@ public:
     // the event loop, since no transaction is open while it runs.
     struct ImportPlan {
         Outcome outcome;
-        QList<Binds> customers;  // the columns of each new 客户资料 row
+        QList<CustomerRow> customers;
     };
     ImportPlan readImport(const QString& path, const Progress& progress = {});
     // Inserts the plan's customers in one transaction, with no callback

@@ -1,9 +1,8 @@
 #include "money/batch_receipt.h"
 
-#include "books/order_events.h"
-
 #include "buckets/empty_stock.h"
 #include "books/ledger.h"
+#include "orders/order_lines.h"
 #include "stock/warehouses.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -63,7 +62,6 @@ BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QStrin
     if (warehouse.trimmed().isEmpty())
         return {Outcome::refused(noWarehouseText()), 0, 0};
     return db_.write([&]() -> Result {
-        OrderEvents::announce(db_);
         Result result;
         bool warnedNoName = false;
         for (qint64 id : ids) {
@@ -78,18 +76,15 @@ BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QStrin
             // Settled only while still unpaid and owed in cash: a line paid by
             // another station since it was listed, or one that waits for
             // tickets, a card or an IOU, is left to its own way, so that no
-            // line brings its money and its buckets in twice.
-            const int changed = db_.run(
-                QStringLiteral("update 产品销售开票 set 交款完毕=:paid,实付货款=应付货款,欠款=0,收款方式=:cash,"
-                               "回桶名称=case when 产品类型=:water then 产品名称 else 回桶名称 end,结算日期=:day "
-                               "where id=:id and 交款完毕=:unpaid and 收款方式=:cash"),
-                {{QStringLiteral("paid"), true},
-                 {QStringLiteral("unpaid"), false},
-                 {QStringLiteral("cash"), str("现金")},
-                 {QStringLiteral("water"), str("水")},
-                 {QStringLiteral("day"), dbDate(at.date())},
-                 {QStringLiteral("id"), id}});
-            if (changed == 0) {
+            // line brings its money and its buckets in twice. A water line's
+            // empties come back under its own name.
+            orderLines::Settlement cash;
+            cash.way = orderLines::PaidBy::Cash;
+            cash.day = at.date();
+            cash.onlyOwedThisWay = true;
+            if (water)
+                cash.returnName = r.text(0, QStringLiteral("产品名称"));
+            if (!orderLines::settle(db_, id, cash)) {
                 ++result.skipped;
                 // Which of the two it was decides only what the operator is told.
                 if (db_.scalar(QStringLiteral("select 交款完毕 from 产品销售开票 where id=:id"),

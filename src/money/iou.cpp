@@ -1,8 +1,7 @@
 #include "money/iou.h"
 
-#include "books/order_events.h"
-
 #include "books/ledger.h"
+#include "orders/order_lines.h"
 #include "prepaid/tickets.h"
 #include "printing/slip_text.h"
 #include "printing/text_sheet.h"
@@ -171,32 +170,20 @@ Outcome Ious::repay(const Repayment& r)
     if (const Outcome checked = check(r); !checked)
         return checked;
     return db_.write([&]() -> Outcome {
-        OrderEvents::announce(db_);
-        // The lines are taken first (a no-op update locks them on PostgreSQL;
-        // SQLite writes one at a time), then read again: what the form listed
+        // The lines are taken first, then read again: what the form listed
         // may have been settled or changed by another station since, and the
         // amounts summed below are the ones settled.
-        for (qint64 id : r.ids)
-            db_.run(QStringLiteral("update 产品销售开票 set 收款方式=收款方式 where id=:id"), {{QStringLiteral("id"), id}});
+        orderLines::lockLines(db_, r.ids);
         const QList<Line> chosen = lines(r.ids);
         if (chosen.size() != r.ids.size())
             return Outcome::refused(settledMeanwhileText());
-        const QString method = r.method == Method::Money ? str("签单还款") : str("签单还票");
         const QString day = dbDate(r.at.date());
+        const orderLines::Repayment how =
+            r.method == Method::Money ? orderLines::Repayment::Cash : orderLines::Repayment::Tickets;
         for (const Line& l : chosen) {
-            const QString set = r.method == Method::Money ? QStringLiteral("实付货款=应付货款")
-                                                          : QStringLiteral("实付票数=数量");
             // The line must still be an IOU when the update reaches it; a
             // station that settled it first makes this one change nothing.
-            const int changed = db_.run(QStringLiteral("update 产品销售开票 set ") + set
-                                            + QStringLiteral(",收款方式=:method,结算日期=:day,交款完毕=:paid "
-                                                             "where id=:id and 收款方式=:iou"),
-                                        {{QStringLiteral("method"), method},
-                                         {QStringLiteral("day"), day},
-                                         {QStringLiteral("paid"), true},
-                                         {QStringLiteral("id"), l.id},
-                                         {QStringLiteral("iou"), str("签单")}});
-            if (changed != 1)
+            if (!orderLines::repay(db_, l.id, how, r.at.date()))
                 return Outcome::refused(settledMeanwhileText());
         }
         const QList<Total> sums = totals(chosen, r.method);

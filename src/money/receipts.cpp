@@ -1,12 +1,11 @@
 #include "money/receipts.h"
 
-#include "books/order_events.h"
-
 #include "buckets/bucket_loans.h"
 #include "buckets/empty_stock.h"
-#include "customers/customer_records.h"
+#include "customers/customer_accounts.h"
 #include "books/ledger.h"
 #include "orders/commission_rules.h"
+#include "orders/order_lines.h"
 #include "orders/workers.h"
 #include "prepaid/cards.h"
 #include "prepaid/tickets.h"
@@ -31,13 +30,11 @@ const char* const kWater = "水";
 struct MethodInfo {
     ReceiptMethod method;
     const char* caption;
-    const char* stored;
 };
 
 const MethodInfo kMethods[] = {
-    {ReceiptMethod::Cash, "现金", "现金"},          {ReceiptMethod::Tickets, "水票", "水票"},
-    {ReceiptMethod::Iou, "签单", "签单"},           {ReceiptMethod::Card, "使用水卡", "水卡"},
-    {ReceiptMethod::PrepaidSlip, "预付款回单", "预付款"},
+    {ReceiptMethod::Cash, "现金"}, {ReceiptMethod::Tickets, "水票"},     {ReceiptMethod::Iou, "签单"},
+    {ReceiptMethod::Card, "使用水卡"}, {ReceiptMethod::PrepaidSlip, "预付款回单"},
 };
 
 bool isPrepaidEntry(const QString& entry)
@@ -82,14 +79,6 @@ std::optional<ReceiptMethod> Receipts::methodOf(const QString& caption)
         if (caption == str(i.caption))
             return i.method;
     return std::nullopt;
-}
-
-QString Receipts::storedMethod(ReceiptMethod m)
-{
-    for (const MethodInfo& i : kMethods)
-        if (i.method == m)
-            return str(i.stored);
-    return {};
 }
 
 QStringList Receipts::workers()
@@ -153,14 +142,11 @@ Outcome Receipts::receive(const Receipt& rc)
     const bool slip = rc.method == ReceiptMethod::PrepaidSlip;
 
     return db_.write([&]() -> Outcome {
-        OrderEvents::announce(db_);
         const QDateTime now = clock::now();
         const QDate today = now.date();
-        // The order's lines are taken first (a no-op update locks them on
-        // PostgreSQL; SQLite writes one at a time): the amounts read below
-        // are the ones settled, whatever another station is doing to them.
-        db_.run(QStringLiteral("update 产品销售开票 set 交款完毕=交款完毕 where 单据编号=:doc"),
-                {{QStringLiteral("doc"), rc.document}});
+        // The order's lines are taken first: the amounts read below are the
+        // ones settled, whatever another station is doing to them.
+        orderLines::lockOrder(db_, rc.document);
         // The order as it is now, inside the transaction: what another station
         // settled since the form opened is not settled again.
         const Rows lines = db_.select(
@@ -261,38 +247,15 @@ Outcome Receipts::receive(const Receipt& rc)
                     : chosen;
             const bool keepsCommission = earner == WorkerAtReceipt::Earns;
 
-            QString set = QStringLiteral("欠款=:zero,交款完毕=:yes,收款方式=:way,结算日期=:day,租桶押金=:deposit,"
-                                         "回桶数量=:back,租桶数=:rented,借桶数=:lent,回桶名称=:backName");
-            switch (rc.method) {
-            case ReceiptMethod::Cash: set += QStringLiteral(",实付货款=应付货款"); break;
-            case ReceiptMethod::Tickets: set += QStringLiteral(",实付票数=数量"); break;
-            case ReceiptMethod::Iou: set += QStringLiteral(",签单数=数量,签单日期=:day"); break;
-            case ReceiptMethod::PrepaidSlip: set += QStringLiteral(",回单登记=:slipDone"); break;
-            case ReceiptMethod::Card: break;
-            }
-            if (!keepsCommission)
-                set += QStringLiteral(",提成=:zero");
-            Binds b{{QStringLiteral("zero"), Money().toVariant()},
-                    {QStringLiteral("yes"), true},
-                    {QStringLiteral("way"), storedMethod(rc.method)},
-                    {QStringLiteral("day"), dbDate(today)},
-                    {QStringLiteral("deposit"), l.deposit.toVariant()},
-                    {QStringLiteral("back"), emptyBack},
-                    {QStringLiteral("rented"), l.rented},
-                    {QStringLiteral("lent"), l.lent},
-                    {QStringLiteral("backName"), l.returnProduct},
-                    {QStringLiteral("id"), id}};
-            QString where = QStringLiteral(" where id=:id");
-            if (slip) {
-                b.insert(QStringLiteral("slipDone"), slipDone);
-                where += QStringLiteral(" and (回单登记 is null or 回单登记<>:slipDone)");
-            } else {
-                b.insert(QStringLiteral("no"), false);
-                where += QStringLiteral(" and 交款完毕=:no");
-            }
-            // Counted: a line another station settled after the read above
-            // leaves this receipt undone as a whole.
-            if (db_.run(QStringLiteral("update 产品销售开票 set ") + set + where, b) != 1)
+            orderLines::Settlement settlement;
+            settlement.way = rc.method;
+            settlement.day = today;
+            settlement.keepsCommission = keepsCommission;
+            settlement.buckets = orderLines::BucketsBack{emptyBack, l.rented, l.lent, l.deposit};
+            settlement.returnName = l.returnProduct;
+            // A line another station settled after the read above leaves
+            // this receipt undone as a whole.
+            if (!orderLines::settle(db_, id, settlement))
                 return Outcome::refused(slip ? str("此单已经回单完毕！！") : str("已经收款完毕，不能再收款了"));
 
             if (rc.method == ReceiptMethod::Tickets)
@@ -347,8 +310,11 @@ Outcome Receipts::receive(const Receipt& rc)
         }
 
         // A prepaid order earned its points when it was taken.
-        if (!slip)
-            addPoints(db_, customerId, due);
+        if (!slip) {
+            AccountMove points;
+            points.points = due;
+            customers::move(db_, customerId, points);
+        }
         return result;
     });
 }

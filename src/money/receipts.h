@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/order_lines.h"
 #include "storage/money.h"
 #include "storage/outcome.h"
 
@@ -13,8 +14,9 @@ namespace ts {
 
 class Db;
 
-// How an order is paid on the receipt form.
-enum class ReceiptMethod { Cash, Tickets, Iou, Card, PrepaidSlip };
+// How an order is paid on the receipt form (收款方式 as a paid line keeps it:
+// orderLines::storedMethod).
+using ReceiptMethod = orderLines::PaidBy;
 
 // One line of the order being paid, as the receipt form's grid shows it and
 // the operator corrects it: what came back or stayed with the customer.
@@ -71,8 +73,6 @@ public:
     static QStringList methodsFor(const QString& entry);
     static QString caption(ReceiptMethod m);
     static std::optional<ReceiptMethod> methodOf(const QString& caption);
-    // 收款方式 as a paid line keeps it.
-    static QString storedMethod(ReceiptMethod m);
 
     QStringList workers();
     QStringList warehouses();

@@ -844,6 +844,7 @@ OrderDraft Txiaoshou::draft() const
     d.commissionRate = rate_;
     d.recordingFile = recordingFile_;
     d.bookingNotice = kind_ == Kind::Manual;
+    d.callRow = callRow_;
     return d;
 }
 

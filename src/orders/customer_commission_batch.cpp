@@ -1,5 +1,6 @@
 #include "orders/customer_commission_batch.h"
 
+#include "customers/customer_accounts.h"
 #include "storage/db.h"
 #include "storage/money.h"
 
@@ -28,17 +29,7 @@ Outcome CustomerCommissionBatch::byDistrict(const QString& district, const QStri
     Money rate;
     if (!Money::parse(rateText.trimmed(), &rate))
         return Outcome::refused(badRateMessage());
-    Binds b{{QStringLiteral("rate"), rate.toVariant()}};
-    QString sql = QStringLiteral("update 客户资料 set 提成=:rate");
-    if (!district.isEmpty()) {
-        sql += QStringLiteral(" where 客户地区=:district");
-        b.insert(QStringLiteral("district"), district);
-        if (!subDistrict.isEmpty()) {
-            sql += QStringLiteral(" and 小区域=:sub");
-            b.insert(QStringLiteral("sub"), subDistrict);
-        }
-    }
-    db_.run(sql, b);
+    db_.write([&] { customers::setDistrictCommission(db_, district, subDistrict, rate); });
     return Outcome::done(doneMessage());
 }
 
@@ -49,17 +40,7 @@ Outcome CustomerCommissionBatch::byCustomerType(const QString& customerType, con
     Money rate;
     if (!Money::parse(rateText.trimmed(), &rate))
         return Outcome::refused(badRateMessage());
-    const Binds b{{QStringLiteral("rate"), rate.toVariant()}, {QStringLiteral("type"), customerType}};
-    if (customerType.isEmpty()) {
-        db_.run(QStringLiteral("update 客户资料 set 提成=:rate"), {{QStringLiteral("rate"), rate.toVariant()}});
-        return Outcome::done(doneMessage());
-    }
-    // The customers and their type change together, or a failure would leave
-    // new customers of the type on the old rate while the existing ones moved.
-    db_.write([&] {
-        db_.run(QStringLiteral("update 客户资料 set 提成=:rate where 客户类型=:type"), b);
-        db_.run(QStringLiteral("update 客户类型 set 提成=:rate where 客户类型=:type"), b);
-    });
+    db_.write([&] { customers::setTypeCommission(db_, customerType, rate); });
     return Outcome::done(doneMessage());
 }
 

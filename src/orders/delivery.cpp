@@ -1,7 +1,6 @@
 #include "orders/delivery.h"
 
-#include "books/order_events.h"
-
+#include "orders/order_lines.h"
 #include "orders/workers.h"
 #include "session/clock.h"
 #include "storage/dates.h"
@@ -66,16 +65,9 @@ DeliveryConfirmation Delivery::confirm(const QString& document, const QString& w
     }
     c.deliveredAt = clock::now();
     c.outcome = db_.write([&]() -> Outcome {
-        OrderEvents::announce(db_);
         // Only what is still undelivered: a line delivered earlier (or by
         // another station a moment ago) keeps who took it and when.
-        c.lines = db_.run(QStringLiteral("update 产品销售开票 set 已发数量=数量,发货完毕=:yes,配送工=:worker,"
-                                         "发货时间=:at where 单据编号=:doc and 发货完毕=:no"),
-                          {{QStringLiteral("yes"), true},
-                           {QStringLiteral("no"), false},
-                           {QStringLiteral("worker"), worker.trimmed()},
-                           {QStringLiteral("at"), dbDateTime(c.deliveredAt)},
-                           {QStringLiteral("doc"), document}});
+        c.lines = orderLines::deliverOrder(db_, document, {worker.trimmed(), dbDateTime(c.deliveredAt)});
         if (c.lines == 0)
             return Outcome::refused(str("已经发货完毕了"));
         return Outcome::done();

@@ -1,7 +1,6 @@
 #include "orders/order_board.h"
 
-#include "books/order_events.h"
-
+#include "orders/order_lines.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 #include "storage/money.h"
@@ -348,14 +347,11 @@ int OrderBoard::deliverAll(const QList<qint64>& lineIds)
     if (lineIds.isEmpty())
         return 0;
     return db_.write([&] {
-        OrderEvents::announce(db_);
         int marked = 0;
-        // One statement per line keeps the binds plain; a line another
-        // station delivered since the preview is left as it is.
+        // A line another station delivered since the preview is left as it
+        // is, with its worker and time; these keep theirs too.
         for (const qint64 id : lineIds)
-            marked += db_.run(QStringLiteral("update 产品销售开票 set 发货完毕=:yes,已发数量=数量 "
-                                             "where id=:id and 发货完毕=:no"),
-                              {{QStringLiteral("yes"), true}, {QStringLiteral("no"), false}, {QStringLiteral("id"), id}});
+            marked += orderLines::deliver(db_, id, {}) ? 1 : 0;
         return marked;
     });
 }

@@ -1,5 +1,7 @@
 #include "orders/order_entry.h"
 
+#include "calls/call_log.h"
+#include "customers/customer_accounts.h"
 #include "customers/customer_list.h"
 #include "customers/customer_search_index.h"
 #include "orders/commission_rules.h"
@@ -10,6 +12,7 @@
 #include "session/login_values.h"
 #include "stock/warehouses.h"
 #include "books/stock_totals.h"
+#include "sms/outbox.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 
@@ -40,44 +43,27 @@ QVariant nullIfEmpty(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// A line of the basket as the confirmation writes it.
-struct OrderLine {
-    QString product;
-    QString productType;
-    int quantity = 0;
-    Money unitPrice;
-    Money amount;
-    std::optional<Money> commission;
+// A checked line with the stock around it, as it is written.
+struct WrittenLine {
+    DraftLine line;
     std::optional<stock::Taken> stock;
 };
 
-// The customer's own columns as the form shows them, for his insert or update.
-Binds identityOf(const OrderDraft& d)
+// The customer's own columns as the form shows them, and his rate.
+CustomerRow customerOf(const OrderDraft& d, Money rate)
 {
-    return {{QStringLiteral("name"), d.name},         {QStringLiteral("phone"), d.phone},
-            {QStringLiteral("address"), d.address},   {QStringLiteral("code"), d.code},
-            {QStringLiteral("type"), d.customerType}, {QStringLiteral("company"), d.company},
-            {QStringLiteral("district"), d.district}, {QStringLiteral("sub"), d.subDistrict},
-            {QStringLiteral("remark"), d.remark}};
-}
-
-// A new customer with the running totals he starts with; the id from the insert.
-qint64 insertCustomer(Db& db, const OrderDraft& d, Money rate, qint64 units, Money total, int orders, Money spent,
-                      const QVariant& lastOrder)
-{
-    Binds b = identityOf(d);
-    b.insert(QStringLiteral("rate"), rate.toVariant());
-    b.insert(QStringLiteral("units"), units);
-    b.insert(QStringLiteral("total"), total.toVariant());
-    b.insert(QStringLiteral("orders"), orders);
-    b.insert(QStringLiteral("points"), spent.toVariant());
-    b.insert(QStringLiteral("balance"), (-spent).toVariant());
-    b.insert(QStringLiteral("last"), lastOrder);
-    return db.insert(QStringLiteral("insert into 客户资料 (客户姓名,联系电话,联系地址,手工编码,客户类型,客户单位,客户地区,小区域,"
-                                    "备用1,订水总数量,订水总金额,订水总次数,提成,积分,预付款剩余,最后订水时间) values (:name,"
-                                    ":phone,:address,:code,:type,:company,:district,:sub,:remark,:units,:total,:orders,:rate,"
-                                    ":points,:balance,:last)"),
-                     b);
+    CustomerRow c;
+    c.name = d.name;
+    c.phone = d.phone;
+    c.address = d.address;
+    c.code = d.code;
+    c.type = d.customerType;
+    c.company = d.company;
+    c.district = d.district;
+    c.subDistrict = d.subDistrict;
+    c.note = d.remark;
+    c.commission = rate;
+    return c;
 }
 
 } // namespace
@@ -271,38 +257,43 @@ QString OrderEntry::smsText(const OrderDraft& d, const QList<BasketLine>& lines)
 
 Confirmation OrderEntry::confirm(const OrderDraft& draft)
 {
-    return db_.write([&] {
-        OrderEvents::announce(db_);
-        return confirmOnce(draft);
-    });
+    return db_.write([&] { return confirmOnce(draft); });
 }
 
-Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
+Confirmation OrderEntry::confirmOnce(const OrderDraft& draft)
 {
     db_.requireTransaction("OrderEntry::confirm");
-    Confirmation result;
-    auto refuse = [&](const QString& message) {
-        result.outcome = Outcome::refused(message);
-        return result;
-    };
-    OrderDraft d = in;
+    CheckedOrder order;
+    if (const Outcome checked = check(draft, &order); !checked) {
+        Confirmation refused;
+        refused.outcome = checked;
+        refused.name = order.draft.name;
+        return refused;
+    }
+    return apply(order);
+}
+
+Outcome OrderEntry::check(const OrderDraft& in, CheckedOrder* checked)
+{
+    CheckedOrder& order = *checked;
+    order = CheckedOrder();
+    order.draft = in;
+    OrderDraft& d = order.draft;
     if (d.name.isEmpty())
         d.name = QStringLiteral(" ");
-    result.name = d.name;
     const bool free = d.paymentMethod == kFree;
     const bool prepaid = d.paymentMethod == kPrepaid;
 
     if (d.smsToWorker && (d.worker.isEmpty() || d.worker == kNoWorker))
-        return refuse(str("发送短信必须选择配送工！！"));
+        return Outcome::refused(str("发送短信必须选择配送工！！"));
 
     // The lines as they will be written: up to the first without a product.
     OrderBasket basket(db_, d.basketKey);
-    std::vector<OrderLine> lines;
     std::optional<QString> badQuantity;
     for (const BasketLine& b : basket.lines()) {
         if (b.product.isEmpty())
             break;
-        OrderLine l;
+        DraftLine l;
         l.product = b.product;
         l.productType = b.productType;
         const std::optional<int> qty = OrderBasket::parseQuantity(b.quantity);
@@ -315,13 +306,11 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
         l.amount = free ? Money() : moneyOf(b.amount);
         if (!b.commission.trimmed().isEmpty())
             l.commission = moneyOf(b.commission);
-        lines.push_back(l);
+        order.lines.append(l);
     }
-    Money total;
-    qint64 units = 0;
-    for (const OrderLine& l : lines) {
-        total += l.amount;
-        units += l.quantity;
+    for (const DraftLine& l : order.lines) {
+        order.total += l.amount;
+        order.units += l.quantity;
     }
 
     // The balance of the database, not the one the form showed when the
@@ -332,19 +321,39 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                 ? Money()
                 : Money::fromVariant(db_.scalar(QStringLiteral("select 预付款剩余 from 客户资料 where id=:id"),
                                                 {{QStringLiteral("id"), d.customerId}}));
-        if (total > balance)
-            return refuse(str("预付款金额不足，请采取其他方式支付！！"));
+        if (order.total > balance)
+            return Outcome::refused(str("预付款金额不足，请采取其他方式支付！！"));
     }
     if (d.worker.isEmpty() && !d.customerCollects)
-        return refuse(str("请选择配送工！！"));
+        return Outcome::refused(str("请选择配送工！！"));
     if (d.address.trimmed().isEmpty())
-        return refuse(str("请填写客户地址！！"));
+        return Outcome::refused(str("请填写客户地址！！"));
     if (d.warehouse.trimmed().isEmpty())
-        return refuse(str("请填写库房名称！！"));
-    if (lines.empty())
-        return refuse(str("请输入订水内容！！"));
+        return Outcome::refused(str("请填写库房名称！！"));
+    if (order.lines.isEmpty())
+        return Outcome::refused(str("请输入订水内容！！"));
     if (badQuantity)
-        return refuse(*badQuantity);
+        return Outcome::refused(*badQuantity);
+    return Outcome::done();
+}
+
+Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documentNumber)
+{
+    db_.requireTransaction("OrderEntry::apply");
+    const OrderDraft& d = order.draft;
+    Confirmation result;
+    result.name = d.name;
+    auto refuse = [&](const QString& message) {
+        result.outcome = Outcome::refused(message);
+        return result;
+    };
+    const bool free = d.paymentMethod == kFree;
+    const bool prepaid = d.paymentMethod == kPrepaid;
+    const Money total = order.total;
+    const qint64 units = order.units;
+    std::vector<WrittenLine> lines;
+    for (const DraftLine& l : order.lines)
+        lines.push_back({l, std::nullopt});
 
     // Stock: one update per product for all its lines together, so that two
     // lines cannot pass the check apart beyond what is there, and in the
@@ -352,45 +361,52 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
     // rows the other way round.
     const bool checkStock = login_.stockWarning.isEmpty() || login_.stockWarning == str("提示");
     std::map<QString, int> perProduct;
-    for (const OrderLine& l : lines)
-        perProduct[l.product] += l.quantity;
+    for (const WrittenLine& w : lines)
+        perProduct[w.line.product] += w.line.quantity;
     std::map<QString, stock::Taken> taken;
     for (const auto& [product, n] : perProduct)
         taken[product] = stock::take(db_, d.warehouse, product, n, checkStock);
     if (checkStock) {
-        for (const OrderLine& l : lines) {
-            const stock::Taken& t = taken.at(l.product);
+        for (const WrittenLine& w : lines) {
+            const stock::Taken& t = taken.at(w.line.product);
             if (!t.found)
-                return refuse(l.product + str("在") + d.warehouse + str("没有货了"));
+                return refuse(w.line.product + str("在") + d.warehouse + str("没有货了"));
             if (!t.enough)
-                return refuse(l.product + str("在") + d.warehouse + str("订水数量大于库存数量"));
+                return refuse(w.line.product + str("在") + d.warehouse + str("订水数量大于库存数量"));
         }
     }
     // Each line sees the stock as the lines before it left it.
     std::map<QString, int> running;
-    for (OrderLine& l : lines) {
-        const stock::Taken& t = taken.at(l.product);
+    for (WrittenLine& w : lines) {
+        const stock::Taken& t = taken.at(w.line.product);
         if (!t.found) {
             result.outcome.notices << str("没有找到对应的产品名称和库房名称");
             continue;
         }
-        auto [it, first] = running.try_emplace(l.product, t.before);
+        auto [it, first] = running.try_emplace(w.line.product, t.before);
         stock::Taken line = t;
         line.before = it->second;
-        line.after = it->second - l.quantity;
+        line.after = it->second - w.line.quantity;
         it->second = line.after;
-        l.stock = line;
+        w.stock = line;
     }
 
     const QDateTime now = clock::now();
     const QDate orderDate = d.booked ? d.bookingDate : now.date();
-    result.documentNumber = documents::next(db_, orderDate);
+    result.documentNumber = documentNumber.isEmpty() ? documents::next(db_, orderDate) : documentNumber;
     const QString entryTime = dbDateTime(now);
 
     QVariant daysSinceLast;
     const Money spent = prepaid ? total : Money();
     if (d.customerId == 0) {
-        result.customerId = insertCustomer(db_, d, d.commissionRate, units, total, 1, spent, dbDate(now.date()));
+        CustomerRow c = customerOf(d, d.commissionRate);
+        c.units = units;
+        c.total = total;
+        c.orders = 1;
+        c.points = spent;
+        c.prepayment = -spent;
+        c.lastOrder = dbDate(now.date());
+        result.customerId = customers::insert(db_, c);
     } else {
         result.customerId = d.customerId;
         const QString last =
@@ -400,36 +416,24 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
             if (lastAt.isValid())
                 daysSinceLast = qint64(lastAt.secsTo(now) / 86400);
         }
-        // Totals and balance move by what this order adds, never by writing
-        // back what was read; the balance only while it covers a prepaid
-        // order (a balance below zero, left by a negative advance payment,
-        // stops no order paid another way). SQLite keeps money as binary
-        // fractions: each sum is rounded back to four decimals, so that a
-        // balance of 20.30 left by earlier orders covers an order of 20.30.
-        const int changed = db_.run(
-            QStringLiteral("update 客户资料 set 备用1=:remark,联系电话=:phone,联系地址=:address,客户类型=:type,"
-                           "客户地区=:district,小区域=:sub,客户姓名=:name,手工编码=:code,客户单位=:company,"
-                           "订水总数量=coalesce(订水总数量,0)+:units,订水总金额=round(coalesce(订水总金额,0)+:total,4),"
-                           "订水总次数=coalesce(订水总次数,0)+1,预付款剩余=round(coalesce(预付款剩余,0)-:spent,4),"
-                           "提成=:rate,积分=round(coalesce(积分,0)+:spent,4),最后订水时间=:today where id=:id")
-                + (prepaid ? QStringLiteral(" and round(coalesce(预付款剩余,0),4)>=:spent") : QString()),
-            [&] {
-                Binds b = identityOf(d);
-                b.insert(QStringLiteral("units"), units);
-                b.insert(QStringLiteral("total"), total.toVariant());
-                b.insert(QStringLiteral("spent"), spent.toVariant());
-                b.insert(QStringLiteral("rate"), d.commissionRate.toVariant());
-                b.insert(QStringLiteral("today"), dbDate(now.date()));
-                b.insert(QStringLiteral("id"), d.customerId);
-                return b;
-            }());
-        if (changed == 0) {
+        // The balance pays only while it covers a prepaid order (a balance
+        // below zero, left by a negative advance payment, stops no order paid
+        // another way).
+        AccountMove m;
+        m.units = units;
+        m.total = total;
+        m.orders = 1;
+        m.prepayment = -spent;
+        m.points = spent;
+        m.lastOrder = dbDate(now.date());
+        if (!customers::move(db_, d.customerId, m)) {
             const bool exists = !db_.scalar(QStringLiteral("select id from 客户资料 where id=:id"),
                                             {{QStringLiteral("id"), d.customerId}})
                                      .isNull();
             return refuse(exists ? str("预付款金额不足，请采取其他方式支付！！")
                                  : str("该客户资料已被删除，请重新查询客户！！"));
         }
+        customers::updateFromOrder(db_, d.customerId, customerOf(d, d.commissionRate));
     }
 
     // A prepaid or free order settles the worker's commission now, and only a
@@ -444,7 +448,8 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
     const bool keepsCommission = commission::keepsCommissionAtEntry(d.customerCollects, d.paymentMethod, workerFlag);
     const QString worker = d.customerCollects ? QString() : d.worker;
 
-    for (const OrderLine& l : lines) {
+    for (const WrittenLine& w : lines) {
+        const DraftLine& l = w.line;
         QVariant lineCommission;
         if (!keepsCommission)
             lineCommission = Money().toVariant();
@@ -477,8 +482,8 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                  {QStringLiteral("price"), l.unitPrice.toVariant()},
                  {QStringLiteral("sent"), d.customerCollects ? l.quantity : 0},
                  {QStringLiteral("delivered"), d.customerCollects},
-                 {QStringLiteral("before"), l.stock ? QVariant(l.stock->before) : QVariant()},
-                 {QStringLiteral("after"), l.stock ? QVariant(l.stock->after) : QVariant()},
+                 {QStringLiteral("before"), w.stock ? QVariant(w.stock->before) : QVariant()},
+                 {QStringLiteral("after"), w.stock ? QVariant(w.stock->after) : QVariant()},
                  {QStringLiteral("booked"), d.booked},
                  {QStringLiteral("bookedAt"),
                   d.booked ? QVariant(dbDate(d.bookingDate) + QLatin1Char(' ') + d.bookingTime.toString(QStringLiteral("hh:mm:ss")))
@@ -502,21 +507,20 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                                   {{QStringLiteral("name"), d.worker}});
         if (!w.isEmpty()) {
             QList<BasketLine> written;
-            for (const OrderLine& l : lines) {
+            for (const DraftLine& l : order.lines) {
                 BasketLine b;
                 b.product = l.product;
                 b.quantity = QString::number(l.quantity);
                 written << b;
             }
-            db_.run(QStringLiteral("insert into fasongneirong (neirong,shouji,xingming,fssj,fasongwanbi) "
-                                   "values (:text,:phone,:name,:sent,:done)"),
-                    {{QStringLiteral("text"), smsText(d, written)},
-                     {QStringLiteral("phone"), w.text(0, QStringLiteral("电话"))},
-                     {QStringLiteral("name"), d.worker},
-                     {QStringLiteral("sent"), QString(QLatin1String(""))},
-                     {QStringLiteral("done"), false}});
+            sms::queue(db_, smsText(d, written), w.text(0, QStringLiteral("电话")), d.worker);
         }
     }
+
+    // The call that brought the order is marked with it; the window writes
+    // the order's number and the recording when it closes.
+    if (d.callRow != 0)
+        calls::markOrdered(db_, d.callRow);
 
     if (d.booked && d.bookingNotice && d.bookingDate != now.date()) {
         const QString sep = login_.dateSeparator.isEmpty() ? QStringLiteral("-") : login_.dateSeparator;
@@ -525,6 +529,7 @@ Confirmation OrderEntry::confirmOnce(const OrderDraft& in)
                                                                + QStringLiteral("dd"))
                                       + str("发货记录上才能看到，或者在预约记录上可以查询到。");
     }
+    OrderEvents::announce(db_);
     return result;
 }
 
@@ -537,7 +542,7 @@ Outcome OrderEntry::saveNewCustomer(const OrderDraft& d, const NewCustomerRules&
         rate = login_.commissionMethod == commission::kByCustomerType ? commission::customerTypeRate(db_, d.customerType)
                                                                       : Money();
     }
-    const qint64 newId = db_.write([&] { return insertCustomer(db_, d, rate, 0, Money(), 0, Money(), QVariant()); });
+    const qint64 newId = db_.write([&] { return customers::insert(db_, customerOf(d, rate)); });
     if (id)
         *id = newId;
     return Outcome::done(str("保存成功"));
@@ -546,36 +551,17 @@ Outcome OrderEntry::saveNewCustomer(const OrderDraft& d, const NewCustomerRules&
 qint64 OrderEntry::logCall(const QString& phone, const QDateTime& at, const QString& name, const QString& customerId,
                            const QString& address)
 {
-    return db_.write([&] {
-        return db_.insert(QStringLiteral("insert into 来电历史记录表 (电话号码,来电时间,客户名称,客户编号,联系地址,处理结果) "
-                                         "values (:phone,:at,:name,:customer,:address,:result)"),
-                          {{QStringLiteral("phone"), phone},
-                           {QStringLiteral("at"), dbDateTime(at)},
-                           {QStringLiteral("name"), name},
-                           {QStringLiteral("customer"), customerId},
-                           {QStringLiteral("address"), address},
-                           {QStringLiteral("result"), str("直接关闭")}},
-                          QStringLiteral("编号"));
-    });
+    return db_.write([&] { return calls::logCall(db_, phone, at, name, customerId, address); });
 }
 
 void OrderEntry::markCallOrdered(qint64 callRow, const QString& documentNumber, const QString& recordingFile)
 {
-    db_.run(QStringLiteral("update 来电历史记录表 set 处理结果=:result,订单编号=coalesce(:doc,订单编号),"
-                           "录音文件=coalesce(:recording,录音文件) where 编号=:id"),
-            {{QStringLiteral("result"), str("订水")},
-             {QStringLiteral("doc"), nullIfEmpty(documentNumber)},
-             {QStringLiteral("recording"), nullIfEmpty(recordingFile)},
-             {QStringLiteral("id"), callRow}});
+    db_.write([&] { calls::markOrdered(db_, callRow, documentNumber, recordingFile); });
 }
 
 void OrderEntry::closeCall(qint64 callRow, bool ordered, const QString& documentNumber, const QString& recordingFile)
 {
-    db_.run(QStringLiteral("update 来电历史记录表 set 处理结果=:result,录音文件=:recording,订单编号=:doc where 编号=:id"),
-            {{QStringLiteral("result"), ordered ? str("订水") : str("直接关闭")},
-             {QStringLiteral("recording"), recordingFile},
-             {QStringLiteral("doc"), ordered ? documentNumber : QString()},
-             {QStringLiteral("id"), callRow}});
+    db_.write([&] { calls::closeCall(db_, callRow, ordered, documentNumber, recordingFile); });
 }
 
 Rows OrderEntry::matches(CustomerField field, const QString& typed, int limit)

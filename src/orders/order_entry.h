@@ -79,6 +79,30 @@ struct OrderDraft {
     // says nothing about a booking for another day.
     QString recordingFile;
     bool bookingNotice = true;
+
+    // The row of the call the order is taken for (0: none): marked "订水"
+    // with the order, in the same transaction.
+    qint64 callRow = 0;
+};
+
+// A line of the basket as the confirmation writes it.
+struct DraftLine {
+    QString product;
+    QString productType;
+    int quantity = 0;
+    Money unitPrice;
+    Money amount;
+    std::optional<Money> commission;  // none: the line's commission is left empty
+};
+
+// An order that passed the checks, as apply writes it: the draft as written
+// (an empty name is a blank), the basket's lines up to the first without a
+// product, and their sums.
+struct CheckedOrder {
+    OrderDraft draft;
+    QList<DraftLine> lines;
+    Money total;
+    qint64 units = 0;
 };
 
 // Refused, the confirmation wrote nothing (Db::write rolls back a result
@@ -137,9 +161,23 @@ public:
     // The text the worker's SMS carries, over every line of the basket.
     QString smsText(const OrderDraft& draft, const QList<BasketLine>& lines);
 
-    // "订水(&S)": the checks in their order, then the whole order in one
-    // transaction. Announces the change to the orders after the commit.
+    // "订水(&S)": check, then apply, in one transaction. Announces the change
+    // to the orders after the commit.
     Confirmation confirm(const OrderDraft& draft);
+
+    // The checks of the confirmation in their order, reads only: the first
+    // that fails refuses with its message. `checked` receives the order to
+    // write (its draft also when refused).
+    Outcome check(const OrderDraft& draft, CheckedOrder* checked);
+    // Writes a checked order inside the caller's transaction (it throws when
+    // none is open): its number (a new one, or `documentNumber`, the number
+    // of an order being rewritten), the stock taken, the customer (new, or
+    // his account moved and his columns as the form shows them), the lines,
+    // the SMS to the worker and the call row. Refused when the stock is short
+    // (with the stock warning on), the balance was spent meanwhile or the
+    // customer deleted: the caller's transaction then rolls back what it
+    // wrote.
+    Confirmation apply(const CheckedOrder& order, const QString& documentNumber = {});
 
     // "只保存新客户资料": the new customer's id in `id`, "保存成功" as message.
     Outcome saveNewCustomer(const OrderDraft& draft, const NewCustomerRules& rules, qint64* id);

@@ -668,6 +668,31 @@ TEST_P(OrderEntryTest, ACallLoggedAtOpeningIsMarkedWhenItLedToAnOrder)
     EXPECT_EQ(r.text(1, "处理结果"), "直接关闭");
 }
 
+TEST_P(OrderEntryTest, ApplyWritesACheckedOrderUnderTheNumberItIsGivenWithItsCall)
+{
+    OrderDraft d = draftFor(customer, {{kWater, 2}, {kSpring, 1}});
+    d.callRow = entry().logCall(QStringLiteral("13912345678"), kNow, QStringLiteral("赵一"), QString::number(customer),
+                                QStringLiteral("花园路1号"));
+    CheckedOrder order;
+    ASSERT_TRUE(entry().check(d, &order));
+    EXPECT_EQ(order.lines.size(), 2);
+    EXPECT_EQ(order.units, 3);
+    EXPECT_EQ(order.total, money("22.5"));
+    // The checks only read.
+    EXPECT_TRUE(orderLines().isEmpty());
+    EXPECT_EQ(stockOf(kWater), 10);
+    EXPECT_THROW(entry().apply(order), DbError);
+
+    // An order rewritten under its own number keeps it.
+    const Confirmation c = db().write([&] { return entry().apply(order, QStringLiteral("202612019999")); });
+    ASSERT_TRUE(c.outcome) << c.outcome.message.toStdString();
+    EXPECT_EQ(c.documentNumber, "202612019999");
+    EXPECT_EQ(orderLines("202612019999").size(), 2);
+    EXPECT_EQ(stockOf(kWater), 8);
+    EXPECT_EQ(customerRow(customer).value("订水总次数").toInt(), 3);
+    EXPECT_EQ(db().scalar("select 处理结果 from 来电历史记录表 where 编号=:id", {{"id", d.callRow}}).toString(), "订水");
+}
+
 TS_BOTH_ENGINES(OrderEntryTest);
 
 } // namespace
