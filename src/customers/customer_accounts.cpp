@@ -1,5 +1,6 @@
 #include "customers/customer_accounts.h"
 
+#include "customers/customer_schema.h"
 #include "storage/db.h"
 #include "storage/schema_version.h"
 
