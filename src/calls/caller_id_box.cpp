@@ -1,5 +1,7 @@
 #include "calls/caller_id_box.h"
 
+#include "calls/serial_modem.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -117,7 +119,9 @@ void CallerIdBoxPoller::poll()
         QString n = QString::fromLatin1(buffer, qsizetype(strnlen(buffer, sizeof buffer))).trimmed();
         if (n.startsWith(QLatin1Char('0')))
             n.remove(0, 1);
-        if (!n.isEmpty())
+        // The box hands over whatever its line brought; only a number the
+        // modem path would take too opens a call form.
+        if (isCallingNumber(n))
             emit number(n);
     }
 }

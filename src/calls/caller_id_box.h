@@ -96,7 +96,8 @@ public:
     void poll();
 
 signals:
-    // The calling number, without the one leading "0" the box reports.
+    // The calling number, without the one leading "0" the box reports;
+    // only text that passes isCallingNumber() (serial_modem.h).
     void number(const QString& number);
     void failed(const QString& message);
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 
+#include <algorithm>
 #include <array>
 
 namespace ts {
@@ -45,7 +46,7 @@ QString now()
 bool isCallingNumber(const QString& number)
 {
     const QString digits = number.startsWith(QLatin1Char('+')) ? number.mid(1) : number;
-    if (digits.isEmpty())
+    if (digits.isEmpty() || digits.size() > kLongestCallingNumber)
         return false;
     for (QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -60,56 +61,62 @@ QStringList CallerIdParser::feed(const QByteArray& chunk)
     // A chunk of line ends alone is kept: the end of the number line may
     // come on its own, and without it the next report would run into it.
     buffer_ += QString::fromLatin1(chunk);
+    const QStringView text(buffer_);
+    auto reportStartsAt = [&](qsizetype i) {
+        for (const QString& start : reportStarts())
+            if (text.sliced(i).startsWith(start))
+                return true;
+        return false;
+    };
+    // Everything before `done` is read or dropped. Each round looks at no
+    // more than one line's length past a "B" and moves `done` past what it
+    // looked at, so a chunk costs time in proportion to its length.
+    qsizetype done = 0;
     for (;;) {
-        const qsizetype b = buffer_.indexOf(QLatin1Char('B'));
+        const qsizetype b = buffer_.indexOf(QLatin1Char('B'), done);
         if (b < 0) {
             // Without a "B" nothing in the buffer can become part of a number.
-            buffer_.clear();
+            done = buffer_.size();
             break;
         }
-        buffer_.remove(0, b);  // the "B" is at 0 now; its "R" follows
+        done = b;  // the "B" opens the number line; its "R" follows
+        const qsizetype scanEnd = std::min(buffer_.size(), b + kLongestLine + 1);
         qsizetype lineEnd = -1;
-        for (qsizetype i = 1; i < buffer_.size(); ++i) {
-            if (buffer_.at(i) == QLatin1Char('\r') || buffer_.at(i) == QLatin1Char('\n')) {
-                lineEnd = i;
-                break;
-            }
-        }
-        const qsizetype numberEnd = lineEnd < 0 ? buffer_.size() : lineEnd;
-        // A new report inside the number line: the caller before hung up
-        // half-way and this text belongs to the next call.
         qsizetype restart = -1;
-        for (const QString& start : reportStarts()) {
-            const qsizetype at = buffer_.indexOf(start, 2);
-            if (at >= 0 && at < numberEnd && (restart < 0 || at < restart))
-                restart = at;
+        for (qsizetype i = b + 1; i < scanEnd && lineEnd < 0 && restart < 0; ++i) {
+            if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n'))
+                lineEnd = i;
+            // A new report inside the number line: the caller before hung
+            // up half-way and this text belongs to the next call.
+            else if (i >= b + 2 && reportStartsAt(i))
+                restart = i;
         }
         if (restart >= 0) {
-            buffer_.remove(0, restart);
+            done = restart;
             continue;
         }
-        if (buffer_.size() - 1 < 18)
+        if (buffer_.size() - 1 - b < 18)
             break;
         if (lineEnd < 0) {
-            // The number line has not ended yet; noise that never ends it is
-            // not kept for ever.
-            if (buffer_.size() > kMaxBuffer)
-                buffer_.remove(0, 1);
-            else
-                break;
+            if (scanEnd - b <= kLongestLine)
+                break;  // the line may still end in the next chunk
+            // Longer than any report's line: noise. Its last characters
+            // stay, for they may begin the next report.
+            done = scanEnd - 3;
             continue;
         }
-        QString n = buffer_.mid(2, lineEnd - 2).trimmed();
+        QString n = buffer_.mid(b + 2, std::max<qsizetype>(0, lineEnd - b - 2)).trimmed();
         n.remove(QLatin1Char('='));
         n.remove(QLatin1Char(' '));
         n = n.trimmed();
         const qsizetype r = n.indexOf(QLatin1Char('R'));
         if (r >= 0)
             n = n.left(r).trimmed();
-        buffer_.remove(0, lineEnd);
+        done = lineEnd;
         if (n.isEmpty() || isCallingNumber(n))
             numbers << n;
     }
+    buffer_.remove(0, done);
     return numbers;
 }
 

@@ -19,7 +19,9 @@ namespace ts {
 // A caller who hangs up half-way leaves a report that never completes; the
 // next report must not be read as its continuation, so a new report start
 // inside an unfinished number line drops the old text, and the buffer is
-// kept short while no number is in sight.
+// kept short while no number is in sight. A number line longer than any
+// report's line is noise and dropped. Reading takes time in proportion to
+// what was read, whatever the modem sends.
 class CallerIdParser {
 public:
     // Takes the next chunk the port delivered; gives the numbers it
@@ -29,15 +31,21 @@ public:
     void clear() { buffer_.clear(); }
     const QString& buffer() const { return buffer_; }
 
+    // The longest line a report has: "NMBR = " and a number, a date, a
+    // name, with room to spare.
+    static constexpr int kLongestLine = 80;
     // What the buffer may hold while waiting for a number.
-    static constexpr int kMaxBuffer = 512;
+    static constexpr int kMaxBuffer = kLongestLine + 1;
 
 private:
     QString buffer_;
 };
 
-// A number is digits only, after an optional leading "+"; anything else the
-// modem prints where a number stands ("P", "O", noise) is not a number.
+// A number is digits only, after an optional leading "+", and no longer
+// than a telephone number gets (fifteen digits, with room for a trunk
+// prefix); anything else the modem or the box prints where a number stands
+// ("P", "O", noise) is not a number.
+inline constexpr int kLongestCallingNumber = 20;
 bool isCallingNumber(const QString& number);
 
 // The device that stands for serial port `port` (1–20, as picked at login):

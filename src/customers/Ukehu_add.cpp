@@ -4,6 +4,7 @@
 #include "customers/customer_list.h"
 #include "session/login_values.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 #include "widgets/action.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_helpers.h"
@@ -221,7 +222,7 @@ QWidget* Tkehu_add::buildTicketPage()
     paid_ = lineEdit(QStringLiteral("实付货款"), saleBox_);
     saleNote_ = lineEdit(QStringLiteral("销售备注"), saleBox_);
     unitPrice_->setValidator(moneyValidator(unitPrice_));
-    quantity_->setValidator(new QIntValidator(0, 1000000, quantity_));
+    quantity_->setValidator(new QIntValidator(0, typed::kMostUnits, quantity_));
     due_->setValidator(moneyValidator(due_));
     paid_->setValidator(moneyValidator(paid_));
     auto* sf = new QFormLayout(saleBox_);

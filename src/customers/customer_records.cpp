@@ -4,6 +4,7 @@
 #include "prepaid/tickets.h"
 #include "storage/dates.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 
 #include <QDateTime>
 #include <QPair>
@@ -256,21 +257,9 @@ std::optional<Money> CustomerInput::pointsToWrite() const
 Outcome CustomerRecords::ticketNumbers(const QString& prefix, const QString& from, const QString& to,
                                        QStringList* out)
 {
-    out->clear();
-    if (blank(from) || blank(to))
-        return Outcome::refused(kNoRange);
-    bool okFrom = false, okTo = false;
-    const qlonglong a = from.trimmed().toLongLong(&okFrom);
-    const qlonglong z = to.trimmed().toLongLong(&okTo);
-    if (!okFrom || !okTo)
-        return Outcome::refused(kBadRange);
-    // A slip of the finger (1 to 1000000) would otherwise fill the list for
-    // seconds with numbers nobody sold.
-    if (z - a >= CustomerRecords::kMostTicketNumbers)
-        return Outcome::refused(kTooManyNumbers);
-    for (qlonglong n = a; n <= z; ++n)
-        out->append(prefix + QString::number(n));
-    return Outcome::done();
+    const Typed<QStringList> range = typed::ticketRange(prefix, from, to);
+    *out = range ? *range : QStringList();
+    return range ? Outcome::done() : range.refusal();
 }
 
 QStringList CustomerRecords::ticketKinds()

@@ -2,6 +2,7 @@
 
 #include "storage/db.h"
 #include "storage/money.h"
+#include "storage/typed_input.h"
 
 namespace ts {
 
@@ -20,8 +21,13 @@ Outcome CustomerTypes::add(const QString& type, const QString& commission)
     if (type.trimmed().isEmpty())
         return Outcome::refused(QStringLiteral("请输入添加的客户类型"));
     Money m;
-    if (!commission.trimmed().isEmpty() && !Money::parse(commission.trimmed(), &m))
-        return Outcome::refused(QStringLiteral("提成必须是数字！！"));
+    if (!commission.trimmed().isEmpty()) {
+        const Typed<Money> typedRate = typed::amount(
+            commission, {QStringLiteral("提成"), typed::Sign::NotNegative, Money::limit(), QStringLiteral("提成必须是数字！！")});
+        if (!typedRate)
+            return typedRate.refusal();
+        m = *typedRate;
+    }
     return db_.write([&] {
         db_.serialise(QStringLiteral("客户类型"));
         if (!db_.scalar(QStringLiteral("select 客户类型 from 客户类型 where 客户类型=:type"),

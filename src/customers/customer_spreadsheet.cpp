@@ -26,12 +26,19 @@ namespace {
 
 // ---- .xlsx: a zip of XML parts ----
 
+// What the spreadsheet programs themselves allow; a sheet that claims more
+// rows or columns, or a part larger than any customer list needs, is a
+// damaged file and must not make the import reserve memory for it.
+constexpr int kMostRows = 1'048'576;
+constexpr int kMostColumns = 16'384;
+constexpr zip_uint64_t kLargestPart = 256u * 1024 * 1024;
+
 bool zipEntry(zip_t* archive, const QString& name, QByteArray* out)
 {
     const QByteArray n = name.toUtf8();
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kLargestPart)
         return false;
     zip_file_t* f = zip_fopen(archive, n.constData(), 0);
     if (!f)
@@ -151,14 +158,18 @@ QList<bool> dateStyles(zip_t* archive)
     return out;
 }
 
-// "AB12" → column 27 (0-based 27), ignoring the row digits.
+// "AB12" → column 27 (0-based 27), ignoring the row digits; -1 for a
+// reference that names no column a sheet can have.
 int columnOf(QStringView ref)
 {
     int col = 0;
     for (QChar c : ref) {
-        if (!c.isLetter())
+        const char16_t u = c.toUpper().unicode();
+        if (u < 'A' || u > 'Z')
             break;
-        col = col * 26 + (c.toUpper().unicode() - 'A' + 1);
+        col = col * 26 + (u - 'A' + 1);
+        if (col > kMostColumns)
+            return -1;
     }
     return col - 1;
 }
@@ -188,6 +199,10 @@ bool readXlsx(const QString& path, SheetRows* rows, QString* error)
             bool ok = false;
             const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
             rowIndex = ok ? r - 1 : rowIndex + 1;
+            if (rowIndex < 0 || rowIndex >= kMostRows) {
+                *error = QStringLiteral("工作表的行号超出范围");
+                return false;
+            }
             while (rows->size() <= rowIndex)
                 rows->append(QVariantList());
         } else if (x.name() == QLatin1String("c") && rowIndex >= 0) {
@@ -205,7 +220,7 @@ bool readXlsx(const QString& path, SheetRows* rows, QString* error)
                     any = true;
                 }
             }
-            if (!any || col < 0)
+            if (!any || col < 0 || col >= kMostColumns)
                 continue;
             QVariant value;
             if (type == QLatin1String("s")) {
@@ -249,7 +264,8 @@ bool readXls(const QString& path, SheetRows* rows, QString* error)
     unsigned int rowCount = 0;
     unsigned short colCount = 0;
     if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK) {
+        || freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK || rowCount > unsigned(kMostRows)
+        || colCount > kMostColumns) {
         freexl_close(handle);
         *error = QStringLiteral("文件中没有工作表");
         return false;

@@ -3,6 +3,7 @@
 #include "session/app_context.h"
 #include "session/login_values.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 #include "widgets/action.h"
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace ts {
@@ -224,39 +226,56 @@ void Tshoukuan::prepare(const QString& document, const QString& entry)
     methodChosen();
 }
 
-QList<ReceiptLine> Tshoukuan::lines() const
+Outcome Tshoukuan::readLines(QList<ReceiptLine>* out) const
 {
-    QList<ReceiptLine> out = order_.lines;
-    for (int i = 0; i < out.size() && i < grid_->rowCount(); ++i) {
-        ReceiptLine& l = out[i];
+    *out = order_.lines;
+    Outcome result = Outcome::done();
+    for (int i = 0; i < out->size() && i < grid_->rowCount(); ++i) {
+        ReceiptLine& l = (*out)[i];
         l.emptyBack = qobject_cast<QSpinBox*>(grid_->cellWidget(i, EmptyBack))->value();
         l.lent = qobject_cast<QSpinBox*>(grid_->cellWidget(i, Lent))->value();
         l.rented = qobject_cast<QSpinBox*>(grid_->cellWidget(i, Rented))->value();
-        Money deposit;
-        Money::parse(qobject_cast<QLineEdit*>(grid_->cellWidget(i, Deposit))->text(), &deposit);
-        l.deposit = deposit;
+        // An empty deposit is none.
+        const QString deposit = qobject_cast<QLineEdit*>(grid_->cellWidget(i, Deposit))->text();
+        const Typed<Money> m = deposit.trimmed().isEmpty() ? Typed<Money>::of(Money())
+                                                           : typed::amount(deposit, {str("租桶押金")});
+        l.deposit = m.value().value_or(Money());
+        if (!m && result)
+            result = m.refusal();
         l.returnProduct = qobject_cast<QComboBox*>(grid_->cellWidget(i, ReturnProduct))->currentText();
     }
+    return result;
+}
+
+QList<ReceiptLine> Tshoukuan::lines() const
+{
+    QList<ReceiptLine> out;
+    readLines(&out);
     return out;
 }
 
 void Tshoukuan::updateSums()
 {
-    int quantity = 0, back = 0, lent = 0, rented = 0;
-    Money deposit;
+    qint64 quantity = 0, back = 0, lent = 0, rented = 0;
+    std::optional<Money> deposit = Money();
     for (const ReceiptLine& l : lines()) {
         quantity += l.quantity;
         back += l.emptyBack;
         lent += l.lent;
         rented += l.rented;
-        deposit += l.deposit;
+        // Typed deposits may each be as large as an amount gets; their sum
+        // is shown as too large rather than thrown out of a text edit.
+        if (deposit && (Money::limit() - l.deposit < *deposit))
+            deposit.reset();
+        else if (deposit)
+            *deposit += l.deposit;
     }
     sums_->setText(str("合计：数量 %1   空桶入库 %2   借桶 %3   租桶 %4   租桶押金 %5")
                        .arg(quantity)
                        .arg(back)
                        .arg(lent)
                        .arg(rented)
-                       .arg(deposit.toDisplayString()));
+                       .arg(deposit ? deposit->toDisplayString() : str("超出范围")));
 }
 
 ReceiptMethod Tshoukuan::method() const
@@ -271,12 +290,15 @@ void Tshoukuan::methodChosen()
 
 void Tshoukuan::addTicketClick()
 {
-    const QString number = ticketNumber_->text().trimmed();
+    if (ticketNumber_->text().trimmed().isEmpty())
+        return;
+    const Typed<QString> number = typed::ticketNumber(ticketNumber_->text());
+    if (!runAction(this, [&] { return number ? Outcome::done() : number.refusal(); }).ok)
+        return;
     // A number listed twice would be refused as used by its own first
     // listing.
-    if (number.isEmpty() || !tickets_->findItems(number, Qt::MatchExactly).isEmpty())
-        return;
-    tickets_->addItem(number);
+    if (tickets_->findItems(*number, Qt::MatchExactly).isEmpty())
+        tickets_->addItem(*number);
     ticketNumber_->clear();
     ticketNumber_->setFocus();
 }
@@ -297,9 +319,12 @@ void Tshoukuan::receiveClick()
     r.trackTickets = r.method == ReceiptMethod::Tickets && track_->isChecked();
     for (int i = 0; r.trackTickets && i < tickets_->count(); ++i)
         r.ticketNumbers << tickets_->item(i)->text();
-    r.lines = lines();
     r.operatorName = LoginValues::current().operatorName;
-    const Outcome o = runAction(this, [&] { return Receipts(appDb()).receive(r); });
+    const Outcome o = runAction(this, [&] {
+        if (Outcome read = readLines(&r.lines); !read)
+            return read;
+        return Receipts(appDb()).receive(r);
+    });
     if (!o.ok)
         return;
     accept();

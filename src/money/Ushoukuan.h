@@ -30,7 +30,8 @@ public:
     // "签单", "卡付款", "预付回单"), which decides the methods offered.
     void prepare(const QString& document, const QString& entry);
 
-    // The lines as the grid shows them now.
+    // The lines as the grid shows them now; a deposit that is no amount
+    // counts as none here.
     QList<ReceiptLine> lines() const;
 
 public slots:
@@ -42,6 +43,8 @@ protected:
     void reload() override;
 
 private:
+    // The lines, refused when a typed deposit is no amount.
+    Outcome readLines(QList<ReceiptLine>* out) const;
     void methodChosen();
     void updateSums();
     ReceiptMethod method() const;

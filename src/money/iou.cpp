@@ -7,6 +7,7 @@
 #include "printing/text_sheet.h"
 #include "storage/dates.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 
 #include <map>
 #include <tuple>
@@ -236,23 +237,10 @@ Outcome Ious::repay(const Repayment& r)
 
 Outcome Ious::ticketRange(const QString& from, const QString& to, const QString& prefix, QStringList* numbers)
 {
-    if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
-        return Outcome::refused(str("请填写起始号码和结束号码"));
-    bool ok1 = false;
-    bool ok2 = false;
-    const qlonglong first = from.trimmed().toLongLong(&ok1);
-    const qlonglong last = to.trimmed().toLongLong(&ok2);
-    if (!ok1 || !ok2 || first < 0 || last < 0)
-        return Outcome::refused(str("起始号码和结束号码必须是整数"));
-    if (last < first)
-        return Outcome::done();
-    if (last - first + 1 > kMaxRange)
-        return Outcome::refused(str("一次最多添加%1张水票，请缩小号码范围").arg(kMaxRange));
-    // Leading zeros typed in the first number are kept in every number.
-    const int width = int(from.trimmed().size());
-    for (qlonglong n = first; n <= last; ++n)
-        numbers->append(prefix + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
-    return Outcome::done();
+    const Typed<QStringList> range = typed::ticketRange(prefix, from, to);
+    if (range)
+        *numbers << *range;
+    return range ? Outcome::done() : range.refusal();
 }
 
 Rows Ious::history(const QString& table, const HistoryFilter& f)

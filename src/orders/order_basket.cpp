@@ -2,6 +2,7 @@
 
 #include "orders/commission_rules.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 
 #include <QCryptographicHash>
 #include <QSysInfo>
@@ -26,6 +27,7 @@ BasketLine lineOf(const Rows& r, int i)
     return l;
 }
 
+// A value the basket holds: the edits below write only amounts they read.
 std::optional<Money> parseMoney(const QString& text)
 {
     Money m;
@@ -35,6 +37,15 @@ std::optional<Money> parseMoney(const QString& text)
 }
 
 const QString kTooLarge = QStringLiteral("金额超出范围，请检查数量和单价！！");
+
+// A line's price, amount and commission: what an order charges and pays,
+// never below 0 (a negative price would move money the wrong way on a
+// prepaid order). An empty cell is refused like any text that is no number.
+typed::Amount priceRule(const QString& name)
+{
+    const QString wrong = name + QStringLiteral("必须是数字！！");
+    return {name, typed::Sign::NotNegative, Money::limit(), wrong, {}, wrong};
+}
 
 } // namespace
 
@@ -133,13 +144,17 @@ void OrderBasket::save(const BasketLine& l)
             bindsOf(l));
 }
 
+Typed<int> OrderBasket::readQuantity(const QString& product, const QString& text)
+{
+    // Text that is no whole number above 0 keeps the message the order form
+    // has always given; only a number beyond a station's order is told so.
+    const QString wrong = quantityMessage(product);
+    return typed::count(text, {product + QStringLiteral("的数量"), 1, typed::kMostUnits, wrong, wrong});
+}
+
 std::optional<int> OrderBasket::parseQuantity(const QString& text)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok || n <= 0)
-        return std::nullopt;
-    return n;
+    return readQuantity(QString(), text).value();
 }
 
 QString OrderBasket::quantityMessage(const QString& product)
@@ -152,9 +167,9 @@ Outcome OrderBasket::setQuantity(int lineNo, const QString& text, const PricingR
     std::optional<BasketLine> l = line(lineNo);
     if (!l)
         return Outcome::done();
-    const std::optional<int> qty = parseQuantity(text);
+    const Typed<int> qty = readQuantity(l->product, text);
     if (!qty)
-        return Outcome::refused(quantityMessage(l->product));
+        return qty.refusal();
     l->quantity = QString::number(*qty);
 
     const Rows product = db_.select(QStringLiteral("select 业务员提成 from 产品列表 where 产品名称=:name limit 1"),
@@ -182,9 +197,9 @@ Outcome OrderBasket::setUnitPrice(int lineNo, const QString& text)
     std::optional<BasketLine> l = line(lineNo);
     if (!l)
         return Outcome::done();
-    const std::optional<Money> price = parseMoney(text);
+    const Typed<Money> price = typed::amount(text, priceRule(QStringLiteral("单价")));
     if (!price)
-        return Outcome::refused(QStringLiteral("单价必须是数字！！"));
+        return price.refusal();
     l->unitPrice = price->toDisplayString();
     // A price typed by hand is charged as typed, whatever the payment
     // method; only the confirmation of a free order prices it at 0.
@@ -198,14 +213,14 @@ Outcome OrderBasket::setUnitPrice(int lineNo, const QString& text)
     return Outcome::done();
 }
 
-Outcome OrderBasket::setMoney(int lineNo, const QString& text, QString BasketLine::*field, const QString& refusal)
+Outcome OrderBasket::setMoney(int lineNo, const QString& text, QString BasketLine::*field, const QString& name)
 {
     std::optional<BasketLine> l = line(lineNo);
     if (!l)
         return Outcome::done();
-    const std::optional<Money> m = parseMoney(text);
+    const Typed<Money> m = typed::amount(text, priceRule(name));
     if (!m)
-        return Outcome::refused(refusal);
+        return m.refusal();
     (*l).*field = m->toDisplayString();
     save(*l);
     return Outcome::done();
@@ -213,12 +228,12 @@ Outcome OrderBasket::setMoney(int lineNo, const QString& text, QString BasketLin
 
 Outcome OrderBasket::setAmount(int lineNo, const QString& text)
 {
-    return setMoney(lineNo, text, &BasketLine::amount, QStringLiteral("金额必须是数字！！"));
+    return setMoney(lineNo, text, &BasketLine::amount, QStringLiteral("金额"));
 }
 
 Outcome OrderBasket::setCommission(int lineNo, const QString& text)
 {
-    return setMoney(lineNo, text, &BasketLine::commission, QStringLiteral("提成必须是数字！！"));
+    return setMoney(lineNo, text, &BasketLine::commission, QStringLiteral("提成"));
 }
 
 } // namespace ts

@@ -3,6 +3,7 @@
 #include "storage/money.h"
 #include "storage/outcome.h"
 #include "storage/rows.h"
+#include "storage/typed_input.h"
 
 #include <QList>
 #include <QString>
@@ -61,13 +62,17 @@ public:
     void clear();
 
     // Edits of the grid's cells. Each refuses a text that is not a number of
-    // its kind with a message and keeps the line as it was.
+    // its kind, or is out of its bounds (a quantity above typed::kMostUnits,
+    // a negative price, amount or commission), with a message and keeps the
+    // line as it was.
     Outcome setQuantity(int line, const QString& text, const PricingRules& rules);
     Outcome setUnitPrice(int line, const QString& text);
     Outcome setAmount(int line, const QString& text);
     Outcome setCommission(int line, const QString& text);
 
-    // A quantity the confirmation accepts: a whole number above 0.
+    // A quantity the confirmation accepts: a whole number from 1 to
+    // typed::kMostUnits; the message names the product.
+    static Typed<int> readQuantity(const QString& product, const QString& text);
     static std::optional<int> parseQuantity(const QString& text);
     static QString quantityMessage(const QString& product);
 
@@ -76,7 +81,7 @@ private:
     // A line's values under the names its insert and update bind.
     Binds bindsOf(const BasketLine& l) const;
     // An amount typed into one of the line's money cells.
-    Outcome setMoney(int line, const QString& text, QString BasketLine::*field, const QString& refusal);
+    Outcome setMoney(int line, const QString& text, QString BasketLine::*field, const QString& name);
 
     Db& db_;
     QString key_;

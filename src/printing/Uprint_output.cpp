@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ts::printing {
 
 namespace {
@@ -71,7 +73,9 @@ bool render(QPrinter* printer, const Printout& p)
         doc.setTextWidth(page.width());
         const double contentMm = doc.size().height() * 25.4 / printer->resolution();
         // A millimetre to spare, so that rounding never pushes the last line over.
-        const double neededMm = contentMm + 2 * p.marginMm + 1;
+        // No roll is fed further than 5 m: beyond that the slip goes on over
+        // further pages.
+        const double neededMm = std::min(contentMm + 2 * p.marginMm + 1, 5000.0);
         if (neededMm > p.pageMm.height()) {
             Printout taller = p;
             taller.pageMm.setHeight(neededMm);

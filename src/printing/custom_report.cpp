@@ -1,6 +1,7 @@
 #include "printing/custom_report.h"
 
 #include "printing/slip_text.h"
+#include "storage/typed_input.h"
 
 #include <QFile>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace ts::printing {
@@ -55,10 +57,11 @@ ReportTemplate parseReportTemplate(const QString& text)
         if (bare.startsWith(QLatin1Char('@'))) {
             const QString directive = bare.mid(1).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
             const QString value = bare.mid(1).section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
-            bool ok = false;
-            if (directive == str("纸宽") && value.toDouble(&ok) > 0 && ok)
-                t.widthTenths = value.toDouble();
-            else if (directive == str("明细"))
+            if (directive == str("纸宽")) {
+                const Typed<int> width = typed::count(value, {str("纸宽"), kNarrowestTenths, kWidestTenths});
+                if (width)
+                    t.widthTenths = *width;
+            } else if (directive == str("明细"))
                 part = Detail;
             else if (directive == str("明细完"))
                 part = Foot;
@@ -133,7 +136,9 @@ Printout customReport(const ReportTemplate& report, const OrderNote& note)
     }
     body += fill(report.foot, variable);
 
-    const double height = tenthsToMm(730 + 200 * note.lines.size());
+    // An order of very many lines goes on over more pages rather than ask
+    // for a page no printer feeds.
+    const double height = tenthsToMm(std::min<double>(730 + 200.0 * note.lines.size(), kLongestTenths));
     return {str("自定义送水单"), body, QSizeF(tenthsToMm(report.widthTenths), height), 5, true};
 }
 

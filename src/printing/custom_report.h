@@ -9,9 +9,10 @@
 // which the station edits to its liking with any text editor. The file is
 // text (UTF-8, or GB18030 as older editors save it):
 //   - a line starting with '#' is a remark;
-//   - "@纸宽 2100" sets the page width in tenths of a millimetre (A4 width
-//     when not given); the height follows the order: 730 and 200 more for
-//     each line, in the same unit;
+//   - "@纸宽 2100" sets the page width in tenths of a millimetre, a whole
+//     number from kNarrowestTenths to kWidestTenths (A4 width when not
+//     given or given otherwise); the height follows the order: 730 and 200
+//     more for each line, in the same unit, at most kLongestTenths;
 //   - the lines between "@明细" and "@明细完" repeat once per order line;
 //   - everything else is HTML as Qt's rich text knows it, with fields in
 //     square brackets: "[客户姓名]". Outside the repeated part a field is a
@@ -24,6 +25,12 @@
 //   if (loadReportTemplate(QDir(programDir()).filePath("自定义送水单.frf"), &t, &error))
 //       showPreview(this, printing::customReport(t, note), PreviewWait::No);
 namespace ts::printing {
+
+// What paper a printer takes: from a 20 mm label to the widest roll of a
+// plotter (1.2 m), and pages no longer than a PDF page may be (5 m).
+inline constexpr int kNarrowestTenths = 200;
+inline constexpr int kWidestTenths = 12000;
+inline constexpr int kLongestTenths = 50000;
 
 struct ReportTemplate {
     double widthTenths = 2100;

@@ -2,6 +2,7 @@
 
 #include "stock/row_key.h"
 #include "storage/money.h"
+#include "storage/typed_input.h"
 
 namespace ts {
 
@@ -15,12 +16,13 @@ bool moneyValue(const QString& text, const QString& caption, QVariant* out, QStr
         *out = QVariant();
         return true;
     }
-    Money m;
-    if (!Money::parse(t, &m)) {
-        *error = caption + QStringLiteral("必须填写数字！！");
+    const Typed<Money> m = typed::amount(t, {caption, typed::Sign::NotNegative, Money::limit(),
+                                             caption + QStringLiteral("必须填写数字！！")});
+    if (!m) {
+        *error = m.message();
         return false;
     }
-    *out = m.toVariant();
+    *out = m->toVariant();
     return true;
 }
 

@@ -1,55 +1,123 @@
 #include "storage/money.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
+#include <limits>
 
 namespace ts {
 
 namespace {
 
-// Rounds a plain decimal text ("-12.34567") to ten-thousandths without going
-// through a double, so "0.1" is exactly 1000 units.
-bool parseDecimal(const QString& t, std::int64_t* units)
+// Products of two amounts need more than 64 bits before they are scaled back.
+__extension__ typedef __int128 Wide;
+
+// Amounts beyond a hundred trillion yuan are no station's and would not
+// survive the money columns; the limit keeps every sum of such values in range.
+constexpr Wide kLimit = Wide(900'000'000'000'000) * Money::kScale / 10;
+
+constexpr std::int64_t kMost64 = std::numeric_limits<std::int64_t>::max();
+
+// A plain decimal text as ten-thousandths, rounded half away from zero at
+// the fourth decimal. Digits beyond 20 in the whole part only make it huge:
+// the scan stays linear and never overflows, however long the text.
+struct Decimal {
+    bool plain = false;
+    bool negative = false;
+    bool huge = false;           // more whole digits than any amount has
+    bool moreDecimals = false;   // a digit other than 0 after the fourth decimal
+    Wide units = 0;              // rounded; meaningless when huge
+};
+
+bool asciiDigit(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const auto m = re.match(t);
-    if (!m.hasMatch())
-        return false;
-    const QString whole = m.captured(2);
-    const QString frac = m.captured(3);
-    if (whole.isEmpty() && frac.isEmpty())
-        return false;
-    if (whole.size() > 14)
-        return false;
-    std::int64_t w = whole.isEmpty() ? 0 : whole.toLongLong();
-    std::int64_t f = 0;
-    for (int i = 0; i < 4; ++i)
-        f = f * 10 + (i < frac.size() ? frac.at(i).digitValue() : 0);
-    std::int64_t u = w * Money::kScale + f;
-    if (frac.size() > 4 && frac.at(4).digitValue() >= 5)
-        ++u;
-    *units = m.captured(1) == QLatin1String("-") ? -u : u;
-    return true;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+Decimal scanDecimal(QStringView t)
+{
+    Decimal d;
+    t = t.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && t.at(i) == QLatin1Char('-')) {
+        d.negative = true;
+        ++i;
+    }
+    Wide whole = 0;
+    int significant = 0;
+    qsizetype wholeDigits = 0;
+    for (; i < t.size() && asciiDigit(t.at(i)); ++i, ++wholeDigits) {
+        const int v = t.at(i).unicode() - '0';
+        if (significant == 0 && v == 0)
+            continue;
+        if (++significant > 20)
+            d.huge = true;
+        else
+            whole = whole * 10 + v;
+    }
+    Wide fraction = 0;
+    qsizetype fractionDigits = 0;
+    bool roundUp = false;
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        for (++i; i < t.size() && asciiDigit(t.at(i)); ++i, ++fractionDigits) {
+            const int v = t.at(i).unicode() - '0';
+            if (fractionDigits < 4)
+                fraction = fraction * 10 + v;
+            else if (v != 0)
+                d.moreDecimals = true;
+            if (fractionDigits == 4)
+                roundUp = v >= 5;
+        }
+    }
+    if (i != t.size() || wholeDigits + fractionDigits == 0)
+        return d;
+    d.plain = true;
+    for (qsizetype k = fractionDigits; k < 4; ++k)
+        fraction *= 10;
+    d.units = whole * Money::kScale + fraction + (roundUp ? 1 : 0);
+    if (d.negative)
+        d.units = -d.units;
+    return d;
+}
+
+Money saturated(Wide units)
+{
+    if (units > kMost64)
+        return Money::fromUnits(kMost64);
+    if (units < -kMost64)
+        return Money::fromUnits(-kMost64);
+    return Money::fromUnits(std::int64_t(units));
+}
+
+Money fromDouble(double d)
+{
+    if (std::isnan(d))
+        return {};
+    const double units = d * double(Money::kScale);
+    // 2^63 is exactly representable; anything at or beyond it is saturated.
+    if (units >= 9223372036854775808.0)
+        return Money::fromUnits(kMost64);
+    if (units <= -9223372036854775808.0)
+        return Money::fromUnits(-kMost64);
+    return saturated(Wide(std::llround(units)));
 }
 
 } // namespace
 
+Money::Text Money::read(QStringView text, Money* out)
+{
+    const Decimal d = scanDecimal(text);
+    if (!d.plain)
+        return Text::NotDecimal;
+    if (d.moreDecimals)
+        return Text::TooManyDecimals;
+    if (d.huge || d.units > kLimit || d.units < -kLimit)
+        return Text::TooLarge;
+    *out = fromUnits(std::int64_t(d.units));
+    return Text::Amount;
+}
+
 bool Money::parse(const QString& text, Money* out)
 {
-    const QString t = text.trimmed();
-    std::int64_t u = 0;
-    if (parseDecimal(t, &u)) {
-        *out = fromUnits(u);
-        return true;
-    }
-    // Scientific notation only ever comes from an engine's double.
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) > 9e13)
-        return false;
-    *out = fromUnits(std::llround(d * kScale));
-    return true;
+    return read(text, out) == Text::Amount;
 }
 
 Money Money::fromVariant(const QVariant& v)
@@ -62,26 +130,26 @@ Money Money::fromVariant(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return saturated(Wide(v.toLongLong()) * kScale);
     case QMetaType::ULongLong:
-        return yuan(v.toLongLong());
+        return saturated(Wide(v.toULongLong()) * kScale);
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromUnits(std::llround(v.toDouble() * kScale));
+        return fromDouble(v.toDouble());
     default: {
-        Money m;
-        return parse(v.toString(), &m) ? m : Money();
+        // Numeric text from the engine: exact, any scale, rounded to ours.
+        const Decimal d = scanDecimal(v.toString());
+        if (d.plain)
+            return d.huge ? Money::fromUnits(d.negative ? -kMost64 : kMost64) : saturated(d.units);
+        // An engine's own rendering of a double ("1e+20").
+        bool ok = false;
+        const double x = v.toString().trimmed().toDouble(&ok);
+        return ok ? fromDouble(x) : Money();
     }
     }
 }
 
 namespace {
-
-// Products of two amounts need more than 64 bits before they are scaled back.
-__extension__ typedef __int128 Wide;
-
-// Amounts beyond a hundred trillion yuan are no station's and would not
-// survive the money columns; the limit keeps every sum of such values in range.
-constexpr Wide kLimit = Wide(900'000'000'000'000) * Money::kScale / 10;
 
 std::optional<Money> fitted(Wide units)
 {
@@ -139,11 +207,12 @@ std::optional<Money> Money::timesRate(Money rate) const
 
 QString Money::toDecimalString() const
 {
-    const std::int64_t a = units_ < 0 ? -units_ : units_;
+    // Unsigned, so that even the most negative 64-bit value prints.
+    const std::uint64_t a = units_ < 0 ? 0 - std::uint64_t(units_) : std::uint64_t(units_);
     return QStringLiteral("%1%2.%3")
         .arg(units_ < 0 ? QStringLiteral("-") : QString())
-        .arg(a / kScale)
-        .arg(a % kScale, 4, 10, QLatin1Char('0'));
+        .arg(a / std::uint64_t(kScale))
+        .arg(a % std::uint64_t(kScale), 4, 10, QLatin1Char('0'));
 }
 
 QString Money::toDisplayString() const

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <compare>
@@ -22,11 +23,19 @@ public:
     static constexpr Money fromUnits(std::int64_t tenThousandths) { Money m; m.units_ = tenThousandths; return m; }
     static constexpr Money yuan(std::int64_t whole) { return fromUnits(whole * kScale); }
 
-    // Parses "12", "-3.5", "0.0100", "1e2" and rounds to the fourth decimal
-    // (half away from zero). Returns false on text that is not a number.
+    // How a text reads as an amount. Only plain decimal text is an amount:
+    // digits with one optional "." and a leading "-", spaces around it but
+    // none inside; no exponent, no thousands separators. Nothing is rounded.
+    enum class Text { Amount, NotDecimal, TooManyDecimals, TooLarge };
+    static Text read(QStringView text, Money* out);
+    // "12", "-3.5", "0.0100", ".5": true with the exact amount; false for
+    // anything read() does not take as an amount. What an operator types
+    // goes through storage/typed_input.h, which says why a text is refused.
     static bool parse(const QString& text, Money* out);
     // Reads a value as the database hands it back: a decimal string (PostgreSQL
-    // numeric), a double or integer (SQLite) or null (read as 0).
+    // numeric), a double or integer (SQLite) or null (read as 0). A stored
+    // value beyond what 64 bits of ten-thousandths hold reads as the largest
+    // amount of its sign, never as 0: any sum with it then refuses.
     static Money fromVariant(const QVariant& v);
 
     constexpr std::int64_t units() const { return units_; }

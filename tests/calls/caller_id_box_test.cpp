@@ -75,6 +75,34 @@ TEST(CallerIdBoxTest, ABoxNumberLosesOneLeadingZero)
                                            QStringLiteral("1234567890123456")}));
 }
 
+TEST(CallerIdBoxTest, OnlyWhatTheModemPathTakesAsANumberOpensACall)
+{
+    const struct {
+        const char* box;       // what the box wrote
+        const char* expected;  // empty: nothing
+    } cases[] = {
+        {"013912345678", "13912345678"},
+        {"+8613912345678", "+8613912345678"},
+        {" 62345678 ", "62345678"},
+        {"P", ""},
+        {"O", ""},
+        {"0", ""},
+        {"139 1234 5678", ""},
+        {"1391234567x", ""},
+        {"--", ""},
+        {"\x01\x02", ""},
+    };
+    for (const auto& c : cases) {
+        SimulatedCallerIdBox box;
+        CallerIdBoxPoller poller(box);
+        QSignalSpy numbers(&poller, &CallerIdBoxPoller::number);
+        ASSERT_TRUE(poller.start(QStringLiteral("一路"), 1));
+        box.ring(1, QString::fromLatin1(c.box));
+        poller.poll();
+        EXPECT_EQ(texts(numbers), *c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList{}) << c.box;
+    }
+}
+
 TEST(CallerIdBoxTest, AFailingLineDoesNotHoldUpTheOthersInTheSameTick)
 {
     SimulatedCallerIdBox box;

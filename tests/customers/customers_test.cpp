@@ -416,6 +416,9 @@ TEST_P(CustomersTest, TypesRefuseEmptyAndDuplicatesAndSetCustomersCommission)
 {
     CustomerTypes types(db());
     EXPECT_EQ(types.add("", "1").message, QStringLiteral("请输入添加的客户类型"));
+    for (const auto& [rate, message] : {std::pair{"1e2", "提成必须是数字！！"}, std::pair{"-0.5", "提成不能是负数！！"},
+                                        std::pair{"0.12345", "提成最多只能有4位小数！！"}})
+        EXPECT_EQ(types.add("家庭", rate).message, QString::fromUtf8(message)) << rate;
     ASSERT_TRUE(types.add("家庭", "0.5").ok);
     EXPECT_EQ(types.add("家庭", "1").message, QStringLiteral("已有重复的客户类型！！"));
     ASSERT_TRUE(types.add("家庭 ", "").ok);

@@ -87,6 +87,24 @@ TEST(CustomReport, TheFormatReadsAsItsRemarksSay)
     }
 }
 
+TEST(CustomReport, APageWidthOutsideWhatPaperComesInKeepsA4)
+{
+    const struct {
+        const char* width;
+        double tenths;
+    } cases[] = {
+        {"200", 200},       {"12000", 12000},   {"762", 762},    {"199", 2100},  {"12001", 2100},
+        {"inf", 2100},      {"1e308", 2100},    {"99999999999", 2100}, {"-762", 2100}, {"nan", 2100},
+        {"762.5", 2100},    {"0x300", 2100},
+    };
+    for (const auto& c : cases) {
+        const ReportTemplate t = parseReportTemplate(QStringLiteral("@纸宽 %1\n<p/>\n").arg(QString::fromUtf8(c.width)));
+        EXPECT_DOUBLE_EQ(t.widthTenths, c.tenths) << c.width;
+    }
+    // However many lines an order has, the page stays one a printer feeds.
+    EXPECT_DOUBLE_EQ(customReport(parseReportTemplate({}), note(1000)).pageMm.height(), kLongestTenths / 10.0);
+}
+
 TEST(CustomReport, ATemplateSavedInTheOldCodePageReadsTheSame)
 {
     QTemporaryDir dir;

@@ -95,6 +95,10 @@ TEST_P(ProductCatalogTest, ConfirmChecksInOrderAndWritesNothingWhenRefused)
         {"commission", "1.2.3", "送水员提成必须填写数字！！"},
         {"purchase", "abc", "进货单价必须填写数字！！"},
         {"ticket", "x", "水票优惠单价必须填写数字！！"},
+        {"price", "1e2", "销售单价必须填写数字！！"},
+        {"price", "-50", "销售单价不能是负数！！"},
+        {"price", "12.34567", "销售单价最多只能有4位小数！！"},
+        {"purchase", "999999999999999", "进货单价不能大于90000000000000！！"},
     };
     for (const Case& c : cases) {
         ProductInput p = water(QStringLiteral("矿泉水"));

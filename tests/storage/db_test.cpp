@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <limits>
+
 using namespace ts;
 using ts::test::DbTest;
 
@@ -78,6 +80,20 @@ TEST_P(SchemaTest, MoneySumsAreExact)
         tx.commit();
     }
     EXPECT_EQ(Money::fromVariant(db().scalar(s("select sum(金额) as cc from 费用登记表"))), Money::yuan(200));
+}
+
+TEST_P(SchemaTest, LargeStoredAmountsReadAsThemselvesNeverAsZero)
+{
+    // Beyond what the program writes itself, as another program may have.
+    db().exec(s("insert into 费用登记表 (资金名称, 金额) values ('a', 123456789012.5), ('b', 920000000000000), "
+                "('c', -999999999999999.9999)"));
+    const Rows r = db().select(s("select 资金名称, 金额 from 费用登记表 order by 资金名称"));
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r.value(0, s("金额")).value<Money>(), Money::fromUnits(1234567890125000));
+    EXPECT_EQ(r.value(1, s("金额")).value<Money>(), Money::fromUnits(9200000000000000000));
+    EXPECT_EQ(r.value(2, s("金额")).value<Money>(), Money::fromUnits(-std::numeric_limits<std::int64_t>::max()));
+    // Summing them refuses rather than wraps.
+    EXPECT_THROW(r.value(1, s("金额")).value<Money>() + Money::yuan(1), MoneyOverflow);
 }
 
 TEST_P(SchemaTest, TransactionLeavesNothingWhenItStopsHalfWay)
