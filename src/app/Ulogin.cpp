@@ -2,7 +2,7 @@
 
 #include "session/app_context.h"
 #include "session/login_values.h"
-#include "storage/schema.h"
+#include "session/session_schema.h"
 #include "widgets/action.h"
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"

@@ -145,10 +145,24 @@ MainBoard::MainBoard(LoginValues& login, LineForms forms, QWidget* parent)
     sideScroll->setMinimumWidth(sideBox->sizeHint().width() + sideScroll->verticalScrollBar()->sizeHint().width());
     middle->addWidget(sideScroll);
 
+    // A board that shows less than the day's orders says so, with the way
+    // back: an empty board after 成批收款 is a filter, not a quiet day.
+    filterNote_ = new QWidget(this);
+    filterNote_->setObjectName(QStringLiteral("筛选条件"));
+    filterText_ = new QLabel(filterNote_);
+    filterText_->setObjectName(QStringLiteral("筛选说明"));
+    filterText_->setStyleSheet(QStringLiteral("color: #b00000"));
+    auto* noteRow = new QHBoxLayout(filterNote_);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->addWidget(filterText_, 1);
+    noteRow->addWidget(makeButton(str("显示今日全部订单"), [this] { showWholeDay(); }, filterNote_));
+    filterNote_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buildQuickStrip());
     layout->addWidget(buildPanel());
+    layout->addWidget(filterNote_);
     layout->addLayout(middle, 1);
     layout->addWidget(buildLegend());
 
@@ -447,9 +461,48 @@ BoardFilter MainBoard::panelFilter() const
 
 void MainBoard::load(const BoardFilter& filter)
 {
+    // The line the operator was on stays current while it is still listed,
+    // so that the next toolbar action hits the order he was looking at.
+    const int was = grid_->currentRow();
+    const QVariant current = was >= 0 ? grid_->value(was, QStringLiteral("id")) : QVariant();
     grid_->load(appDb(), OrderBoard(appDb()).query(filter, clock::today()));
-    if (grid_->rowCount() > 0)
-        grid_->setCurrentRow(grid_->rowCount() - 1);
+    int row = current.isValid() && !current.isNull() ? grid_->findRow(QStringLiteral("id"), current) : -1;
+    if (row < 0)
+        row = grid_->rowCount() - 1;
+    if (row >= 0)
+        grid_->setCurrentRow(row);
+    const QString shown = filterDescription(filter);
+    filterText_->setText(shown.isEmpty() ? QString() : str("当前只显示：") + shown);
+    filterNote_->setVisible(!shown.isEmpty());
+}
+
+QString MainBoard::filterDescription(const BoardFilter& f)
+{
+    QStringList parts;
+    if (f.period == BoardFilter::Period::Between)
+        parts << f.from.toString(QStringLiteral("yyyy-MM-dd")) + str(" 至 ") + f.to.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!f.region.isEmpty())
+        parts << str("区域 ") + f.region + (f.subRegion.isEmpty() ? QString() : QStringLiteral("/") + f.subRegion);
+    if (f.state != BoardFilter::State::All) {
+        const char* const states[] = {"", "未发货并且未交款", "未发货已收款", "已发货未收款", "已发货已收款"};
+        parts << str(states[int(f.state)]);
+    }
+    if (f.byWorker)
+        parts << str("配送工 ") + f.worker;
+    if (f.undeliveredOnly)
+        parts << str("未发货");
+    if (f.unpaidOnly)
+        parts << str("未收款");
+    return parts.join(str("，"));
+}
+
+void MainBoard::showWholeDay()
+{
+    today_->setChecked(true);
+    allRegions_->setChecked(true);
+    states_->button(0)->setChecked(true);
+    byWorker_->setChecked(false);
+    runAction(this, [this] { refresh(); });
 }
 
 void MainBoard::refresh()

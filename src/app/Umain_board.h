@@ -45,7 +45,8 @@ public:
     DataGrid* grid() const { return grid_; }
 
     // shuaxinmain: today's lines again (keeping the worker filter and the
-    // order), the cursor on the last line, the day's figures.
+    // order), the cursor on the line it was on (the last line when that one
+    // is gone), the day's figures.
     void refresh();
     // 查询 of the filter panel.
     void search();
@@ -83,6 +84,9 @@ private:
     BoardFilter panelFilter() const;
     BoardFilter refreshFilter() const;
     void load(const BoardFilter& filter);
+    // What a filter keeps back, in words; empty for the whole day.
+    static QString filterDescription(const BoardFilter& filter);
+    void showWholeDay();  // 显示今日全部订单
     void showFigures();
     void showPanel(bool shown);
     void fillSubRegions();
@@ -134,6 +138,8 @@ private:
     QHash<QString, QLabel*> figures_;
     QMenu* popup_;
     QList<QAction*> popupEntries_;
+    QWidget* filterNote_;
+    QLabel* filterText_;
 };
 
 } // namespace ts

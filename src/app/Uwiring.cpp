@@ -1,16 +1,18 @@
 #include "app/Uwiring.h"
 
+#include "app/Ucall_wiring.h"
 #include "app/Ucaozuoyuan_add.h"
 #include "app/Ucaozuoyuan_list.h"
-#include "app/Umain.h"
-#include "app/Uxiugai_mima.h"
-#include "app/Ucall_wiring.h"
 #include "app/Ucustomer_wiring.h"
+#include "app/Ugongzuo_moshi.h"
 #include "app/Uiou_wiring.h"
+#include "app/Umain.h"
 #include "app/Umoney_wiring.h"
 #include "app/Uorder_wiring.h"
+#include "app/Ushuizhan_xinxi.h"
 #include "app/Ustaff_wiring.h"
 #include "app/Ustock_wiring.h"
+#include "app/Uxiugai_mima.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_registry.h"
 
@@ -22,10 +24,16 @@ void wireForms(Tmain& main)
     forms.add<Txiugai_mima>();
     forms.add<Tcaozuoyuan_list>();
     forms.add<Tcaozuoyuan_add>();
+    forms.add<TFshuizhan_xinxi>();
+    forms.add<TFgongzuo_moshi>();
     main.registerForm(QStringLiteral("Tcaozuoyuan_list"),
                       [](QWidget* parent) { openModal(QStringLiteral("Tcaozuoyuan_list"), parent); });
     main.registerForm(QStringLiteral("Txiugai_mima"),
                       [](QWidget* parent) { openModal(QStringLiteral("Txiugai_mima"), parent); });
+    for (const char* name : {"TFshuizhan_xinxi", "TFgongzuo_moshi"}) {
+        const QString form = QString::fromLatin1(name);
+        main.registerForm(form, [form](QWidget* parent) { openModal(form, parent); });
+    }
 
     wireStockForms(main);
     wireStaffForms(main);

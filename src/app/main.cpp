@@ -129,8 +129,10 @@ int main(int argc, char** argv)
         welcome.reset();
         printErr(opened.detail);
         // An unreadable moshi.ini is the operator's to mend: name it.
-        ts::Messages::instance().error(nullptr, opened.settingsProblem.isEmpty() ? ts::kConnectFailed
-                                                                                 : opened.settingsProblem);
+        if (opened.settingsProblem.isEmpty())
+            ts::Messages::instance().errorWithDetail(nullptr, ts::kConnectFailed, opened.detail);
+        else
+            ts::Messages::instance().error(nullptr, opened.settingsProblem);
         return 1;
     }
     ts::setAppDb(opened.db.get());

@@ -50,6 +50,10 @@ OpenedDatabase openProgramDatabase(const QString& programDir, const QString& wor
     }
     if (!r.db) {
         r.detail = error;
+        // A file named on the command line or by a workstation's folder is
+        // never created by starting; say how to make one.
+        if (explicitTarget && explicitTarget->engine == Engine::Sqlite && !QFileInfo::exists(explicitTarget->file))
+            r.detail += QStringLiteral("\n如需新建数据库，请运行：tongshui --create-database %1").arg(explicitTarget->file);
         return r;
     }
     try {

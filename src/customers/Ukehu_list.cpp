@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -496,15 +497,31 @@ void Tkehu_list::importCustomers()
                                                       QStringLiteral("Excel文件 (*.xlsx *.xls)"));
     if (path.isEmpty())
         return;
+    importFrom(path);
+}
+
+void Tkehu_list::importFrom(const QString& path)
+{
     QProgressDialog progress(QStringLiteral("正在导入客户资料……"), QStringLiteral("取消"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     const Outcome o = runAction(this, [&] {
-        return CustomerSpreadsheet(appDb()).importFile(path, [&](int done, int total) {
+        CustomerSpreadsheet sheet(appDb());
+        // Reading runs the event loop, so the operator can cancel and a
+        // ringing telephone still gets its window; nothing is open in the
+        // database meanwhile. The write after it runs no event at all.
+        const auto plan = sheet.readImport(path, [&](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
+            QCoreApplication::processEvents();
             return !progress.wasCanceled();
         });
+        if (!plan.outcome)
+            return plan.outcome;
+        progress.setLabelText(QStringLiteral("正在保存客户资料……"));
+        progress.setCancelButton(nullptr);
+        QCoreApplication::processEvents();
+        return sheet.writeImport(plan);
     });
     progress.reset();
     if (o)

@@ -50,6 +50,9 @@ public slots:
     void editCustomer();  // 修改
     void deleteCustomer();  // 删除
     void importCustomers();  // excel文件成批导入
+    // Imports the file the operator chose: read with progress, then written
+    // in one go.
+    void importFrom(const QString& path);
     void exportCustomers();  // 导出至excel文件
     void importNotes();      // 导入须知
 

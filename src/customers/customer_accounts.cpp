@@ -1,7 +1,7 @@
 #include "customers/customer_accounts.h"
 
+#include "customers/customer_schema.h"
 #include "storage/db.h"
-#include "storage/schema_version.h"
 
 namespace ts::customers {
 

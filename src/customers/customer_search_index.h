@@ -11,11 +11,21 @@ namespace ts {
 // typed part of the text anywhere in the value.
 const QStringList& customerSearchColumns();
 
+// A column of the search index and the word that names its index on
+// PostgreSQL (ix_kehu_<word>_trgm).
+struct SearchIndexColumn {
+    QString column;
+    QString word;
+};
+
 // Indexes that let those searches skip the rows that cannot match: a
 // trigram full-text table kept in step by triggers on SQLite, trigram GIN
 // indexes on PostgreSQL. Safe to run again; a new SQLite index table is
 // filled from the rows already there.
 void createSearchIndexes(Db& db);
+// The same over the given columns, for an upgrade step that names the
+// columns as they were at its version.
+void createSearchIndexes(Db& db, const QList<SearchIndexColumn>& columns);
 
 // Conditions for `where 1=1 ...` that find typed texts anywhere in customer
 // columns with exactly the rows of `column like '%typed%'` under the

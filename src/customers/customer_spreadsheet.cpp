@@ -367,23 +367,26 @@ Outcome CustomerSpreadsheet::writeTemplate(const QString& path)
     return printing::writeTextSheet(path, kSheet, templateHeader(), {example});
 }
 
-Outcome CustomerSpreadsheet::importFile(const QString& path, const Progress& progress, int* imported)
+CustomerSpreadsheet::ImportPlan CustomerSpreadsheet::readImport(const QString& path, const Progress& progress)
 {
-    if (imported)
-        *imported = 0;
+    ImportPlan plan;
     SheetRows rows;
     QString error;
-    if (!readWorksheet(path, &rows, &error))
-        return Outcome::refused(QStringLiteral("无法读取该文件：") + QFileInfo(path).fileName() + QStringLiteral("（")
-                                + error + QStringLiteral("），没有导入任何数据"));
+    if (!readWorksheet(path, &rows, &error)) {
+        plan.outcome = Outcome::refused(QStringLiteral("无法读取该文件：") + QFileInfo(path).fileName()
+                                        + QStringLiteral("（") + error + QStringLiteral("），没有导入任何数据"));
+        return plan;
+    }
 
     const QStringList header = templateHeader();
     const QVariantList first = rows.value(0);
     for (int c = 0; c < header.size(); ++c) {
         if (c == 11)
             continue;
-        if (cellAt(first, c) != header.at(c))
-            return Outcome::refused(QStringLiteral("该文件第一行的标题和客户模板的第一行不同，没有导入任何数据！！"));
+        if (cellAt(first, c) != header.at(c)) {
+            plan.outcome = Outcome::refused(QStringLiteral("该文件第一行的标题和客户模板的第一行不同，没有导入任何数据！！"));
+            return plan;
+        }
     }
 
     int last = 1;  // rows 2 .. last, 0-based 1 .. last-1
@@ -391,36 +394,59 @@ Outcome CustomerSpreadsheet::importFile(const QString& path, const Progress& pro
         ++last;
     const int total = last - 1;
 
+    plan.customers.reserve(total);
+    for (int r = 1; r < last; ++r) {
+        const QVariantList& row = rows.at(r);
+        CustomerRow c;
+        c.name = cellAt(row, 0);
+        c.phone = cellAt(row, 1);
+        c.district = cellAt(row, 2);
+        c.subDistrict = cellAt(row, 3);
+        c.address = cellAt(row, 4);
+        c.company = cellAt(row, 5);
+        c.idNumber = cellAt(row, 6);
+        c.type = cellAt(row, 7);
+        c.birthday = cellAt(row, 8);
+        c.code = cellAt(row, 9);
+        c.lastOrder = dateCell(row.value(10)).toString();
+        c.note = cellAt(row, 12);
+        plan.customers << c;
+        if (progress && !progress(r, total)) {
+            plan.customers.clear();
+            plan.outcome = Outcome::refused(QStringLiteral("导入已取消，没有导入任何数据"));
+            return plan;
+        }
+    }
+    return plan;
+}
+
+Outcome CustomerSpreadsheet::writeImport(const ImportPlan& plan)
+{
+    if (!plan.outcome)
+        return plan.outcome;
     const Outcome written = db_.write([&] {
         // The same rule as a customer added by hand: no other station adds
         // a customer while the import runs.
         db_.serialise(customers::kAddressLock);
-        for (int r = 1; r < last; ++r) {
-            const QVariantList& row = rows.at(r);
-            CustomerRow c;
-            c.name = cellAt(row, 0);
-            c.phone = cellAt(row, 1);
-            c.district = cellAt(row, 2);
-            c.subDistrict = cellAt(row, 3);
-            c.address = cellAt(row, 4);
-            c.company = cellAt(row, 5);
-            c.idNumber = cellAt(row, 6);
-            c.type = cellAt(row, 7);
-            c.birthday = cellAt(row, 8);
-            c.code = cellAt(row, 9);
-            c.lastOrder = dateCell(row.value(10)).toString();
-            c.note = cellAt(row, 12);
+        for (const CustomerRow& c : plan.customers)
             customers::insert(db_, c);
-            if (progress && !progress(r, total))
-                return Outcome::refused(QStringLiteral("导入已取消，没有导入任何数据"));
-        }
         return Outcome::done();
     });
     if (!written)
         return written;
+    return Outcome::done(QStringLiteral("导入完毕，共导入") + QString::number(plan.customers.size())
+                         + QStringLiteral("个客户"));
+}
+
+Outcome CustomerSpreadsheet::importFile(const QString& path, const Progress& progress, int* imported)
+{
     if (imported)
-        *imported = total;
-    return Outcome::done(QStringLiteral("导入完毕，共导入") + QString::number(total) + QStringLiteral("个客户"));
+        *imported = 0;
+    const ImportPlan plan = readImport(path, progress);
+    const Outcome o = writeImport(plan);
+    if (o && imported)
+        *imported = int(plan.customers.size());
+    return o;
 }
 
 } // namespace ts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/customer_accounts.h"
 #include "storage/outcome.h"
 
 #include <QList>
@@ -42,11 +43,20 @@ public:
     // The sample file the import instructions point to.
     static Outcome writeTemplate(const QString& path);
 
-    // Told the rows done and the rows to do; returning false abandons the
-    // whole import.
-    // Inserts a customer for every row from row 2 up to the first whose
-    // address is empty, all in one transaction. The outcome's message tells
-    // how many customers came in; *imported the same number.
+    // The customers a file holds, read and checked before anything is
+    // written: every row from row 2 up to the first whose address is empty.
+    // Progress is told per row read and may abandon the import; it may run
+    // the event loop, since no transaction is open while it runs.
+    struct ImportPlan {
+        Outcome outcome;
+        QList<CustomerRow> customers;
+    };
+    ImportPlan readImport(const QString& path, const Progress& progress = {});
+    // Inserts the plan's customers in one transaction, with no callback
+    // inside it: another window's operation can neither slip into the import
+    // nor be undone with it. The outcome's message tells how many came in.
+    Outcome writeImport(const ImportPlan& plan);
+    // Both steps; *imported is the number of customers written.
     Outcome importFile(const QString& path, const Progress& progress = {}, int* imported = nullptr);
 
 private:

@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,8 +85,11 @@ Txiaoshou2* Txiaoshou2::open(const QString& number, Opening how)
             return w;
         }
     }
+    const QList<Txiaoshou2*> before = openWindows();
     auto* w = new Txiaoshou2(number);
     windows().append(w);
+    if (!before.isEmpty())
+        w->cascadeFrom(before.last());
     w->phone_->setText(number);
     w->setWindowTitle(str("订水：") + number);
     w->setRecordingFile(QString());
@@ -112,6 +117,9 @@ Txiaoshou2::Txiaoshou2(const QString& number)
     // Several callers are served side by side: no window keeps the others,
     // or the board, from being used.
     setWindowModality(Qt::NonModal);
+    // The call window names its confirmation 确定 where the manual form says 订水.
+    confirm_->setText(str("确定(&S)"));
+    confirm_->setObjectName(str("确定"));
 
     callTime_ = new QLabel(this);
     callTime_->setObjectName(str("来电时间"));
@@ -138,6 +146,23 @@ Txiaoshou2::Txiaoshou2(const QString& number)
 }
 
 Txiaoshou2::~Txiaoshou2() = default;
+
+void Txiaoshou2::cascadeFrom(const QWidget* last)
+{
+    // Each new caller's window steps down and right from the last one, so
+    // that none hides another whole. A window as wide as the screen steps
+    // down only; at the bottom it starts again from the top.
+    const QPoint step(32, 32);
+    const QScreen* screen = last->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size = frameGeometry().size().expandedTo(sizeHint());
+    QPoint at = last->frameGeometry().topLeft() + step;
+    if (at.x() + size.width() > room.right())
+        at.setX(room.left());
+    if (at.y() + size.height() / 2 > room.bottom())
+        at.setY(room.top());
+    move(at);
+}
 
 void Txiaoshou2::setRecordingFile(const QString& file)
 {

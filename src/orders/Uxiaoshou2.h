@@ -62,6 +62,7 @@ protected:
 
 private:
     explicit Txiaoshou2(const QString& number);
+    void cascadeFrom(const QWidget* last);
     void logCall();
     void showMatches(const Rows& rows);
     void matchChosen(int row);

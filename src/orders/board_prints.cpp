@@ -151,7 +151,7 @@ Outcome exportBoard(const Rows& rows, const QString& path, const std::function<b
     values.reserve(rows.size());
     for (const QVariantList& row : rows.data())
         values << row.mid(1);
-    return writeTextSheet(path, str("销售记录"), header, values, progress);
+    return writeTypedSheet(path, str("销售记录"), header, values, progress);
 }
 
 } // namespace ts::printing

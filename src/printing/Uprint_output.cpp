@@ -1,8 +1,8 @@
 #include "printing/Uprint_output.h"
 
-#include "session/app_context.h"
 #include "printing/custom_report.h"
 #include "printing/order_note.h"
+#include "session/app_context.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"
 #include "widgets/form_helpers.h"
@@ -66,7 +66,19 @@ bool render(QPrinter* printer, const Printout& p)
     // printer's resolution and breaks where it will print.
     doc.documentLayout()->setPaintDevice(printer);
     doc.setHtml(p.html);
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    if (p.growsToContent) {
+        doc.setTextWidth(page.width());
+        const double contentMm = doc.size().height() * 25.4 / printer->resolution();
+        // A millimetre to spare, so that rounding never pushes the last line over.
+        const double neededMm = contentMm + 2 * p.marginMm + 1;
+        if (neededMm > p.pageMm.height()) {
+            Printout taller = p;
+            taller.pageMm.setHeight(neededMm);
+            setUpPrinter(printer, taller);
+            page = printer->pageLayout().paintRectPixels(printer->resolution());
+        }
+    }
     doc.setPageSize(page.size());
 
     QPainter painter;
@@ -92,8 +104,13 @@ QDialog* showPreview(QWidget* parent, const Printout& p, PreviewWait wait)
     auto* preview = new QPrintPreviewDialog(parent);
     preview->setWindowTitle(p.title);
     setUpPrinter(preview->printer(), p);
-    QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-                     [p](QPrinter* printer) { render(printer, p); });
+    // The page is set again for every drawing: the print dialog that the
+    // preview's print button opens puts the printer's default paper (US
+    // Letter for a PDF) in its place.
+    QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview, [p](QPrinter* printer) {
+        setUpPrinter(printer, p);
+        render(printer, p);
+    });
     if (wait == PreviewWait::UntilClosed) {
         preview->exec();
         delete preview;

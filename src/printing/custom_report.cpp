@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -69,7 +70,7 @@ ReportTemplate parseReportTemplate(const QString& text)
     return t;
 }
 
-bool loadReportTemplate(const QString& path, ReportTemplate* out, QString* error)
+bool readReportTemplateText(const QString& path, QString* text, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -80,11 +81,31 @@ bool loadReportTemplate(const QString& path, ReportTemplate* out, QString* error
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.mid(3);
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
+    *text = utf8.decode(bytes);
     if (utf8.hasError()) {
         QStringDecoder gb("GB18030");
-        text = gb.decode(bytes);
+        *text = gb.decode(bytes);
     }
+    return true;
+}
+
+bool saveReportTemplateText(const QString& path, const QString& text, QString* error)
+{
+    // Written whole or not at all: a template cut off half-way would spoil
+    // every slip printed after it.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+        *error = str("报表模板没有保存：") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool loadReportTemplate(const QString& path, ReportTemplate* out, QString* error)
+{
+    QString text;
+    if (!readReportTemplateText(path, &text, error))
+        return false;
     *out = parseReportTemplate(text);
     return true;
 }
@@ -113,7 +134,7 @@ Printout customReport(const ReportTemplate& report, const OrderNote& note)
     body += fill(report.foot, variable);
 
     const double height = tenthsToMm(730 + 200 * note.lines.size());
-    return {str("自定义送水单"), body, QSizeF(tenthsToMm(report.widthTenths), height), 5};
+    return {str("自定义送水单"), body, QSizeF(tenthsToMm(report.widthTenths), height), 5, true};
 }
 
 } // namespace ts::printing

@@ -35,6 +35,10 @@ struct ReportTemplate {
 ReportTemplate parseReportTemplate(const QString& text);
 // False, with the text to show in *error, when the file cannot be read.
 bool loadReportTemplate(const QString& path, ReportTemplate* out, QString* error);
+// The template's text as the station's editor saved it, and written back as
+// UTF-8; false with the text to show in *error.
+bool readReportTemplateText(const QString& path, QString* text, QString* error);
+bool saveReportTemplateText(const QString& path, const QString& text, QString* error);
 
 Printout customReport(const ReportTemplate& report, const OrderNote& note);
 

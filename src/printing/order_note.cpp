@@ -117,7 +117,7 @@ Printout pos76(const OrderNote& note)
 
     const double height = reportUnitsToMm(457 + 19 * note.lines.size());
     return {str("送水单"), QStringLiteral("<html><body style=\"font-size:9pt\">") + body + QStringLiteral("</body></html>"),
-            QSizeF(76.2, height), 3};
+            QSizeF(76.2, height), 3, true};
 }
 
 Printout deliverySlip(const OrderNote& note)
@@ -153,7 +153,7 @@ Printout deliverySlip(const OrderNote& note)
 
     const double height = reportUnitsToMm(457 + 19 * note.lines.size());
     return {str("送水单"), QStringLiteral("<html><body style=\"font-size:9pt\">") + body + QStringLiteral("</body></html>"),
-            QSizeF(76.2, height), 3};
+            QSizeF(76.2, height), 3, true};
 }
 
 Placeholders orderTemplateValues(Db& db, const OrderNote& note, const QString& operatorName)
@@ -223,6 +223,12 @@ Placeholders reportVariables(const OrderNote& note)
         {str("水站名称"), note.station.name},
         {str("客户手工编号"), note.manualCode},
     };
+}
+
+OrderNote newestOrderNote(Db& db, const StationInfo& station)
+{
+    const Rows newest = db.select(QStringLiteral("select 单据编号 from 产品销售开票 order by id desc limit 1"));
+    return gatherOrderNote(db, newest.isEmpty() ? QString() : newest.text(0, QStringLiteral("单据编号")), station);
 }
 
 } // namespace ts::printing

@@ -68,6 +68,9 @@ struct OrderNote {
 // Reads the order and the customer's balances. An order without lines comes
 // back with no lines and zeros; the caller has refused an empty choice before.
 OrderNote gatherOrderNote(Db& db, const QString& document, const StationInfo& station);
+// The station's newest order, for showing a template at work before any
+// order is chosen; with no order yet, a note without lines.
+OrderNote newestOrderNote(Db& db, const StationInfo& station);
 
 // The POS76 slip: 76.2 mm wide, 457 + 19 report units a line long.
 Printout pos76(const OrderNote& note);

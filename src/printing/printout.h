@@ -14,6 +14,9 @@ struct Printout {
     QString html;
     QSizeF pageMm;   // width × height of one page, in millimetres
     double marginMm = 3;
+    // A slip on roll paper: the page grows to hold all it says rather than
+    // run onto a second page.
+    bool growsToContent = false;
 };
 
 // Heights of the narrow order slip are counted in report units of 1/96 inch

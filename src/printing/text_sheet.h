@@ -24,4 +24,11 @@ using SheetProgress = std::function<bool(int done, int total)>;
 Outcome writeTextSheet(const QString& path, const QString& sheet, const QStringList& header,
                        const QList<QVariantList>& rows, const SheetProgress& progress = {});
 
+// The same for lists whose figures are summed in the spreadsheet: amounts and
+// counts become numbers, a text in the program's date form a date (with its
+// time when it has one), yes/no 是/否; every other text stays text, so a
+// telephone or document number keeps its digits.
+Outcome writeTypedSheet(const QString& path, const QString& sheet, const QStringList& header,
+                        const QList<QVariantList>& rows, const SheetProgress& progress = {});
+
 } // namespace ts::printing

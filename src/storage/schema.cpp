@@ -1,7 +1,5 @@
 #include "storage/schema.h"
 
-#include "customers/customer_search_index.h"
-#include "storage/passwords.h"
 #include "storage/schema_version.h"
 #include "storage/upgrade.h"
 
@@ -9,12 +7,39 @@
 
 namespace ts {
 
-QString fullRights()
-{
-    return QString(31, QLatin1Char('1'));
-}
-
 namespace {
+
+// Storage's own tables: the upgrade statements of 命令表 with the version
+// they reached, and the program's schema version.
+SchemaPart storagePart()
+{
+    using namespace schema;
+    SchemaPart p;
+    p.folder = QStringLiteral("storage");
+    p.tables = {
+        table("命令表", {
+            integer("版本号"),
+            memo("sql语句"),
+        }),
+        table("版本号", {
+            text("版本号"),
+        }),
+        // The program's own schema changes, apart from 命令表's statements.
+        table("程序结构版本", {
+            integer("版本"),
+        }),
+    };
+    // A yes/no column's default is changed in SQLite's own catalog: it has
+    // no statement for it.
+    p.otherObjects = {QStringLiteral("sqlite_master")};
+    // The schema just written already is the newest: the upgrade statements
+    // and the program's steps count as done, so the first start runs none.
+    p.seed = [](Db& db) {
+        recordKnownUpgrades(db);
+        recordProgramSchemaVersion(db);
+    };
+    return p;
+}
 
 QString createTableSql(const Db& db, const TableDef& t)
 {
@@ -26,42 +51,51 @@ QString createTableSql(const Db& db, const TableDef& t)
 
 } // namespace
 
+const QList<SchemaPart>& schemaParts()
+{
+    static const QList<SchemaPart> parts = [] {
+        QList<SchemaPart> all{storagePart()};
+        all << programSchemaParts();
+        return all;
+    }();
+    return parts;
+}
+
+const QList<TableDef>& schemaTables()
+{
+    static const QList<TableDef> tables = [] {
+        QList<TableDef> all;
+        for (const SchemaPart& p : schemaParts())
+            all << p.tables;
+        return all;
+    }();
+    return tables;
+}
+
+const QList<IndexDef>& schemaIndexes()
+{
+    static const QList<IndexDef> indexes = [] {
+        QList<IndexDef> all;
+        for (const SchemaPart& p : schemaParts())
+            all << p.indexes;
+        return all;
+    }();
+    return indexes;
+}
+
 void createSchema(Db& db)
 {
     Transaction tx(db);
     for (const TableDef& t : schemaTables())
         db.exec(createTableSql(db, t));
-    createProgramIndexes(db);
-    createSearchIndexes(db);
-
-    // The settings tables are only ever read and updated, never inserted
-    // into, so each needs its one row from the start. No caller-ID box and
-    // no recording box until the operator chooses one at login.
-    db.exec(QStringLiteral("insert into 提成方式 (方式) values ('产品')"));
-    db.exec(QStringLiteral("insert into 串口编号 (编号) values (0)"));
-    db.exec(QStringLiteral("insert into 来电路数 (路数) values ('MODEM')"));
-    db.exec(QStringLiteral("insert into 录音设备 (录音设备, 路数) values ('', 1)"));
-    db.exec(QStringLiteral("insert into 颜色显示 (需要颜色) values (:on)"), {{QStringLiteral("on"), true}});
-    db.exec(QStringLiteral("insert into 未订水提醒天数 (超时天数, 包含未订水) values (0, :off)"),
-            {{QStringLiteral("off"), false}});
-    db.exec(QStringLiteral("insert into 预约设置 (提前分钟, 间隔分钟) values (0, 10)"));
-    db.exec(QStringLiteral("insert into 饮水机清洗提醒 (天数) values (0)"));
-    // Other windows look for these two product types by name; they cannot be
-    // deleted, so a new station starts with them.
-    db.exec(QStringLiteral("insert into 商品类型 (类型) values ('水')"));
-    db.exec(QStringLiteral("insert into 商品类型 (类型) values ('饮水机')"));
-
-    Binds admin{{QStringLiteral("u"), QStringLiteral("admin")},
-                {QStringLiteral("p"), hashPassword(kInitialAdminPassword)},
-                {QStringLiteral("r"), fullRights()}};
-    db.exec(QStringLiteral("insert into 登陆 (用户, 密码, 权限, right1, right2, right3, right4, right5, right6, "
-                           "right7, right8, right9) values (:u, :p, '', :r, :r, :r, :r, :r, :r, :r, :r, :r)"),
-            admin);
-
-    // The schema just written already is the newest: record the program's
-    // upgrade statements as done so that the first start runs none of them.
-    recordKnownUpgrades(db);
-    recordProgramSchemaVersion(db);
+    for (const IndexDef& i : schemaIndexes())
+        createIndex(db, i);
+    for (const SchemaPart& p : schemaParts())
+        if (p.createObjects)
+            p.createObjects(db);
+    for (const SchemaPart& p : schemaParts())
+        if (p.seed)
+            p.seed(db);
     tx.commit();
 }
 

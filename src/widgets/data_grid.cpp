@@ -637,7 +637,9 @@ DataGrid::DataGrid(QWidget* parent)
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (measuring_ || column < 0 || column >= model_->columnCount() || size <= 0)
             return;
-        widths_[key(model_->fields().at(model_->fieldOfColumn(column)))] = size;
+        const QString k = key(model_->fields().at(model_->fieldOfColumn(column)));
+        widths_[k] = size;
+        draggedWidths_.insert(k);
     });
     connect(header, &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     connect(header, &QHeaderView::geometriesChanged, footer_, qOverload<>(&QWidget::update));
@@ -983,10 +985,11 @@ void DataGrid::applyColumns()
 
 void DataGrid::measureColumns()
 {
-    // Widths come from the titles and the first rows, once per field: a
-    // list reopened or searched again keeps them, and the operator's own
-    // resizing is not undone. Long texts are cut short at the cap and shown
-    // whole in their tooltips.
+    // Widths come from the titles and the first rows of every load, up to a
+    // cap: a list that starts the day empty widens as its rows arrive, and
+    // never narrows again, so columns do not jump from one load to the next.
+    // A width the operator dragged is his and stays. Long texts are cut short
+    // at the cap and shown whole in their tooltips.
     const QFontMetrics fm = view_->fontMetrics();
     const QFontMetrics titleFm = view_->horizontalHeader()->fontMetrics();
     const int cap = fm.horizontalAdvance(QLatin1Char('M')) * 24;
@@ -996,15 +999,15 @@ void DataGrid::measureColumns()
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int f = model_->fieldOfColumn(c);
         const QString k = key(model_->fields().at(f));
-        auto it = widths_.find(k);
-        if (it == widths_.end()) {
+        if (!draggedWidths_.contains(k)) {
             int w = titleFm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
             for (const QVariantList& r : sample)
                 w = std::max(w, std::min(cap, fm.horizontalAdvance(model_->displayText(f, r.at(f))) + 12));
-            it = widths_.insert(k, w);
+            widths_[k] = std::max(widths_.value(k, 0), w);
         }
-        if (header->sectionSize(c) != *it)
-            header->resizeSection(c, *it);
+        const int width = widths_.value(k);
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
     }
 }
 

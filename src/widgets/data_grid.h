@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -133,6 +134,7 @@ private:
     QMap<QString, QString> footerShown_;
     QMap<QString, QString> sortKeys_;
     QMap<QString, int> widths_;
+    QSet<QString> draggedWidths_;  // fields whose width the operator set
     bool measuring_ = false;
     QMap<QString, Money> sumCache_;  // footer sums of the statement loaded  // measured once per field, kept for later loads
 

@@ -36,6 +36,13 @@ void BoxMessages::error(QWidget* parent, const QString& text)
     QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text);
 }
 
+void BoxMessages::errorWithDetail(QWidget* parent, const QString& text, const QString& detail)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.setDetailedText(detail);
+    box.exec();
+}
+
 bool BoxMessages::question(QWidget* parent, const QString& caption, const QString& text)
 {
     // OK is the default so that Enter confirms, as the operators are used to.

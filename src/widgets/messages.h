@@ -15,6 +15,13 @@ public:
     virtual ~Messages() = default;
     virtual void information(QWidget* parent, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
+    // An error box whose fold-out detail says more than the short text, such
+    // as which file is missing and how to make it.
+    virtual void errorWithDetail(QWidget* parent, const QString& text, const QString& detail)
+    {
+        (void)detail;
+        error(parent, text);
+    }
     // OK/Cancel; true for OK. The caption is the short company name followed
     // by a fixed title word, as the caller gives it.
     virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
@@ -31,6 +38,7 @@ class BoxMessages : public Messages {
 public:
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
+    void errorWithDetail(QWidget* parent, const QString& text, const QString& detail) override;
     bool question(QWidget* parent, const QString& caption, const QString& text) override;
 };
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -81,7 +82,8 @@ TEST_P(BoardFormTest, TheBoardShowsTodayAndFollowsEveryCommittedOrder)
     ASSERT_TRUE(entry.addProduct(basket, "矿泉水", 0, {}, d.paymentMethod, &rate));
     ASSERT_TRUE(entry.confirm(d).outcome);
     EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->currentRow(), 1);
+    // The operator stays on the line he was on; the new order comes below.
+    EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(w.board()->figure("未送桶数"), "2  桶");  // 矿泉水 has no type 水 here
 }
 
@@ -244,6 +246,36 @@ TEST_P(BoardFormTest, BatchDeliveryMarksTheUndeliveredLinesOfTheDay)
     EXPECT_EQ(db().scalar("select count(*) from 产品销售开票 where 发货完毕=:t", {{"t", true}}).toInt(), 2);
     EXPECT_EQ(db().scalar("select sum(已发数量) from 产品销售开票").toInt(), 4);
     EXPECT_EQ(w.board()->figure("今日送水"), "4  桶");
+}
+
+TEST_P(BoardFormTest, ARefreshKeepsTheCurrentLineAndAFilterSaysWhatItHides)
+{
+    const qint64 first = line("202612110001");
+    line("202612110002", {{"交款完毕", true}, {"发货完毕", true}});
+    line("202612110003");
+    Tmain w(login());
+    w.show();
+    DataGrid* grid = w.board()->grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    QWidget* note = child<QWidget>(w, "筛选条件");
+    EXPECT_FALSE(note->isVisible());
+
+    grid->setCurrentRow(grid->findRow("id", first));
+    line("202612110004");
+    w.board()->refresh();
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->value(grid->currentRow(), "id").toLongLong(), first);
+
+    // A filter that leaves one line says so, with the way back.
+    child<QRadioButton>(w, "已发货已收款")->setChecked(true);
+    w.board()->search();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(child<QLabel>(w, "筛选说明")->text(), "当前只显示：已发货已收款");
+    QTest::mouseClick(child<QPushButton>(note, "显示今日全部订单"), Qt::LeftButton);
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(child<QRadioButton>(w, "全部")->isChecked());
 }
 
 TS_BOTH_ENGINES(BoardFormTest);

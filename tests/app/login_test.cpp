@@ -176,6 +176,18 @@ TEST(Startup, WorkModeDecidesWhichDatabaseOpens)
     EXPECT_EQ(ws.db->target().file, QDir(shared.path()).filePath(kDatabaseFileName));
 }
 
+TEST(Startup, AMissingFileNamedOnTheCommandLineIsNamedWithTheWayToMakeIt)
+{
+    QTemporaryDir program, working;
+    const QString file = QDir(working.path()).filePath("没有的.db");
+    QString ignored;
+    const OpenedDatabase r = openProgramDatabase(program.path(), working.path(), DbTarget::parse(file, &ignored));
+    EXPECT_FALSE(r.db);
+    EXPECT_TRUE(r.detail.contains(file));
+    EXPECT_TRUE(r.detail.contains("tongshui --create-database " + file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST(Startup, ForeignOrCorruptFilesAreRefusedUntouched)
 {
     QTemporaryDir program, working;

@@ -1,6 +1,11 @@
 #include "customers/Ukehu_add.h"
 #include "customers/Ukehu_list.h"
+#include "books/order_events.h"
 #include "customers/customer_picker.h"
+#include "customers/customer_spreadsheet.h"
+#include "orders/order_basket.h"
+#include "orders/order_entry.h"
+#include "session/app_context.h"
 #include "session/login_values.h"
 #include "storage/db.h"
 #include "storage/money.h"
@@ -16,10 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace ts {
 namespace {
@@ -267,6 +274,79 @@ TEST_P(CustomerFormsTest, AButtonWhoseWindowIsNotThereYetIsOff)
     list.show();
     EXPECT_FALSE(child<QPushButton>(&list, "客户追踪")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&list, "新建")->isEnabled());
+}
+
+// A telephone that rings while a file is being imported gets its order
+// taken, and that order belongs to nobody's import: it is saved and
+// announced at once, and stays whether the import is then cancelled or
+// finished.
+TEST_P(CustomerFormsTest, AnOrderTakenWhileAnImportReadsStaysWhateverTheImportDoes)
+{
+    addWarehouse(db(), QStringLiteral("一号库"));
+    addProduct(db(), {{QStringLiteral("产品名称"), QStringLiteral("桶装水")},
+                      {QStringLiteral("单价"), money("10").toVariant()},
+                      {QStringLiteral("产品类型"), QStringLiteral("水")}});
+    addStock(db(), QStringLiteral("一号库"), QStringLiteral("桶装水"), 100);
+    addWorker(db(), QStringLiteral("李四"));
+    const qint64 caller = addCustomer(db(), {{QStringLiteral("客户姓名"), QStringLiteral("赵一")}});
+    LoginValues login = LoginValues::current();
+    login.operatorName = QStringLiteral("admin");
+    login.commissionMethod = QStringLiteral("产品");
+
+    QList<QVariantList> rows;
+    for (const char* name : {"甲", "乙", "丙"})
+        rows << QVariantList{QString::fromUtf8(name), "13800000000", "海淀区", "中关村",
+                             QString::fromUtf8(name) + QStringLiteral("的地址"), "", "", "家庭", "", "", "", "", ""};
+    const QString path = dir_.filePath(QStringLiteral("import.xlsx"));
+    ASSERT_TRUE(CustomerSpreadsheet::exportRows(path, CustomerSpreadsheet::templateHeader(), rows).ok);
+
+    struct Case {
+        bool cancel;
+        const char* message;
+        int imported;
+    };
+    for (const Case& c : {Case{true, "导入已取消，没有导入任何数据", 0}, Case{false, "导入完毕，共导入3个客户", 3}}) {
+        SCOPED_TRACE(c.message);
+        messages.informations.clear();
+        const int customersBefore = db().scalar("select count(*) from 客户资料").toInt();
+        Tkehu_list list;
+        list.show();
+        int announced = 0;
+        const auto connection =
+            QObject::connect(&OrderEvents::instance(), &OrderEvents::ordersChanged, [&] { ++announced; });
+        QString number;
+        int announcedAtConfirm = -1;
+        // Fires from the event loop that the import's progress runs.
+        QTimer::singleShot(0, [&] {
+            OrderDraft d;
+            d.basketKey = OrderBasket::newKey();
+            d.customerId = caller;
+            d.name = QStringLiteral("赵一");
+            d.phone = QStringLiteral("13912345678");
+            d.address = QStringLiteral("花园路1号");
+            d.warehouse = QStringLiteral("一号库");
+            d.worker = QStringLiteral("李四");
+            OrderEntry entry(appDb(), login);
+            OrderBasket basket(appDb(), d.basketKey);
+            Money rate;
+            EXPECT_TRUE(entry.addProduct(basket, QStringLiteral("桶装水"), caller, {}, d.paymentMethod, &rate));
+            const Confirmation confirmed = entry.confirm(d);
+            EXPECT_TRUE(confirmed.outcome) << confirmed.outcome.message.toStdString();
+            number = confirmed.documentNumber;
+            announcedAtConfirm = announced;
+            if (c.cancel)
+                list.findChild<QProgressDialog*>()->cancel();
+        });
+        list.importFrom(path);
+        QObject::disconnect(connection);
+
+        ASSERT_FALSE(number.isEmpty());
+        EXPECT_EQ(announcedAtConfirm, 1);  // told when it was saved, not when the import ended
+        EXPECT_EQ(announced, 1);
+        EXPECT_EQ(db().scalar("select count(*) from 产品销售开票 where 单据编号=:n", {{"n", number}}).toInt(), 1);
+        EXPECT_EQ(db().scalar("select count(*) from 客户资料").toInt(), customersBefore + c.imported);
+        EXPECT_EQ(messages.informations, QStringList{QString::fromUtf8(c.message)});
+    }
 }
 
 TS_BOTH_ENGINES(CustomerFormsTest);

@@ -4,6 +4,7 @@
 #include "support/builders.h"
 #include "support/test_db.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <zip.h>
@@ -60,7 +61,7 @@ TEST(BoardPrints, EveryPos58NoteFitsItsPageAndALongerNoteMakesTallerPages)
 
 class BoardExportTest : public test::DbTest {};
 
-TEST_P(BoardExportTest, TheBoardGoesToASheetOfTextsUnderItsTitles)
+TEST_P(BoardExportTest, TheBoardGoesToASheetOfFiguresDatesAndTextsUnderItsTitles)
 {
     addOrderLine(db(), {{"单据编号", "202612110001"}, {"客户姓名", "王芳"}, {"电话", "01062223333"},
                         {"应付货款", Money::fromUnits(125000).toVariant()}, {"时间", "2026-12-11 08:30:00"}});
@@ -87,14 +88,12 @@ TEST_P(BoardExportTest, TheBoardGoesToASheetOfTextsUnderItsTitles)
     };
     EXPECT_EQ(cell(1, "单据编号"), QVariant(QStringLiteral("202612110001")));
     EXPECT_EQ(cell(1, "电话"), QVariant(QStringLiteral("01062223333")));
-    EXPECT_EQ(cell(1, "应付货款"), QVariant(QStringLiteral("12.5")));
-    EXPECT_EQ(cell(1, "时间"), QVariant(QStringLiteral("2026-12-11 08:30:00")));
+    // Figures a spreadsheet can sum, dates it can sort, yes/no in words.
+    EXPECT_EQ(cell(1, "应付货款"), QVariant(12.5));
+    EXPECT_EQ(cell(1, "时间"), QVariant(QDate(2026, 12, 11)));
     EXPECT_EQ(cell(2, "客户姓名"), QVariant(QStringLiteral("李强")));
-    EXPECT_EQ(cell(2, "数量"), QVariant(QStringLiteral("3")));
-    // Text cells only: no value comes back as a number.
-    for (int r = 1; r < sheet.size(); ++r)
-        for (const QVariant& v : sheet[r])
-            EXPECT_TRUE(v.isNull() || v.metaType().id() == QMetaType::QString) << v.typeName();
+    EXPECT_EQ(cell(2, "数量"), QVariant(3.0));
+    EXPECT_EQ(cell(2, "发货完毕"), QVariant(QStringLiteral("否")));
 
     int err = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err),
@@ -106,6 +105,13 @@ TEST_P(BoardExportTest, TheBoardGoesToASheetOfTextsUnderItsTitles)
     workbook.resize(qsizetype(zip_fread(f, workbook.data(), zip_uint64_t(workbook.size()))));
     zip_fclose(f);
     EXPECT_TRUE(workbook.contains("name=\"销售记录\"")) << workbook.constData();
+    // The order time keeps its time of day in its format.
+    zip_file_t* styles = zip_fopen(archive.get(), "xl/styles.xml", 0);
+    ASSERT_TRUE(styles);
+    QByteArray styleXml(1 << 16, '\0');
+    styleXml.resize(qsizetype(zip_fread(styles, styleXml.data(), zip_uint64_t(styleXml.size()))));
+    zip_fclose(styles);
+    EXPECT_TRUE(styleXml.contains("yyyy-mm-dd hh:mm:ss")) << styleXml.constData();
 }
 
 TS_BOTH_ENGINES(BoardExportTest);

@@ -150,6 +150,10 @@ TEST_P(CallWindowTest, TwoCallsInOneSecondKeepTheirOwnBasketAndCallRow)
     Txiaoshou2* second = Txiaoshou2::open("13800001111", Txiaoshou2::Opening::Call);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->callTime(), second->callTime());
+    // The second caller's window steps aside from the first instead of
+    // covering it, and confirms with the call window's own caption.
+    EXPECT_GT(second->frameGeometry().top(), first->frameGeometry().top());
+    EXPECT_EQ(child<QPushButton>(first, "确定")->text(), "确定(&S)");
     first->setRecordingFile(QStringLiteral("rec/0001.wav"));
 
     addLine(*first);
@@ -158,7 +162,7 @@ TEST_P(CallWindowTest, TwoCallsInOneSecondKeepTheirOwnBasketAndCallRow)
     child<QComboBox>(first, "配送员")->setCurrentText("张三");
 
     QPointer<Txiaoshou2> closing(first);
-    QTest::mouseClick(child<QPushButton>(first, "订水"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(first, "确定"), Qt::LeftButton);
     freeClosed();
     EXPECT_TRUE(closing.isNull());
     EXPECT_EQ(Txiaoshou2::openWindows(), QList<Txiaoshou2*>{second});

@@ -1,7 +1,7 @@
-#include "session/app_context.h"
-#include "printing/Uprint_output.h"
 #include "orders/board_prints.h"
+#include "printing/Uprint_output.h"
 #include "printing/order_note.h"
+#include "session/app_context.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"
 #include "storage/money.h"
@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -160,6 +163,35 @@ TEST_P(PrintOutputTest, ThePos76SlipReadsBackWithEveryItemOnAPageAsLongAsItsRule
                              "下午送", "2026-12-11 08:30:00", "2026-12-11 09:10:00", "李丽", "金额合计：42.5",
                              "水种名称", "桶", "单价", "合计", "桶装水", "矿泉水", "6.25", "12.5",
                              "欠空桶：2 个 签单：3 桶  剩余水票：5 张"});
+}
+
+TEST_P(PrintOutputTest, ASlipGrowsToHoldAllItSaysAndThePreviewPrintsOnItsOwnPaper)
+{
+    order();
+    const OrderNote note = gatherOrderNote(db(), kDoc, kStation);
+    // The slip carries the customer's verdict boxes below its items: the
+    // page grows to hold them instead of running onto a second page.
+    const QString pdf = dir_.filePath("slip.pdf");
+    const Printout slip = deliverySlip(note);
+    ASSERT_TRUE(printToPdf(slip, pdf));
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.pageMm.width(), 76.2, 0.1);
+    EXPECT_GE(info.pageMm.height(), slip.pageMm.height() - 0.1);
+
+    // The preview's print dialog may leave the printer on its default
+    // paper; every drawing puts the slip's own page back.
+    QDialog* shown = showPreview(nullptr, pos76(note), PreviewWait::No);
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(shown);
+    ASSERT_TRUE(preview);
+    preview->printer()->setPageSize(QPageSize(QPageSize::Letter));
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(pages);
+    pages->updatePreview();
+    EXPECT_EQ(pages->pageCount(), 1);
+    EXPECT_NEAR(preview->printer()->pageLayout().fullRect(QPageLayout::Millimeter).width(), 76.2, 0.1);
+    preview->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(PrintOutputTest, SingleOrderPrintKeepsTheStyleAndShowsItsPreview)

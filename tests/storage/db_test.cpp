@@ -1,3 +1,4 @@
+#include "session/session_schema.h"
 #include "storage/dates.h"
 #include "storage/money.h"
 #include "storage/schema.h"

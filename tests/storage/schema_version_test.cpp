@@ -87,8 +87,9 @@ TEST_P(ProgramSchemaTest, UpgradeAddsDefaultsAndIndexesAndSkipsWhatOldRowsForbid
     // Make the fresh database look like an earlier build's: no defaults, no
     // unique indexes, no version; and two products of one name.
     const bool pg = db().engine() == Engine::Postgres;
-    for (const UniqueRule& u : uniqueRules())
-        db().run(QStringLiteral("drop index %1").arg(QString::fromUtf8(u.index)));
+    for (const IndexDef& u : schemaIndexes())
+        if (u.unique)
+            db().run(QStringLiteral("drop index %1").arg(u.name));
     if (pg) {
         for (const char* c : {"发货完毕", "交款完毕", "是否预约"})
             db().run(QStringLiteral("alter table 产品销售开票 alter column %1 drop default").arg(QString::fromUtf8(c)));

@@ -134,6 +134,75 @@ TEST_P(WriteTest, TypedWildcardsMatchThemselves)
               QStringList{"a_b"});
 }
 
+TEST_P(WriteTest, AfterCommitWorkRunsOnceWhenTheOutermostCommitsAndNeverOnRollback)
+{
+    QStringList ran;
+    const auto note = [&](const char* what) { return [&ran, what] { ran << QString::fromUtf8(what); }; };
+
+    db().write([&] {
+        db().afterCommit(note("outer"));
+        db().write([&] { db().afterCommit(note("joined")); });
+        // A savepoint that rolls back takes its own announcements with it.
+        const Outcome refused = db().write([&] {
+            db().afterCommit(note("refused"));
+            return Outcome::refused("不行");
+        });
+        EXPECT_FALSE(refused.ok);
+        EXPECT_THROW(db().write([&] {
+            db().afterCommit(note("failed"));
+            throw DbError("停", "");
+        }),
+                     DbError);
+        // Nothing is told before the commit: a listener would read the
+        // database and not yet see the change.
+        EXPECT_TRUE(ran.isEmpty());
+    });
+    EXPECT_EQ(ran, (QStringList{"outer", "joined"}));
+
+    ran.clear();
+    EXPECT_FALSE(db().write([&] {
+        db().afterCommit(note("refused outermost"));
+        return Outcome::refused("不行");
+    }));
+    EXPECT_THROW(db().write([&] {
+        db().afterCommit(note("failed outermost"));
+        throw DbError("停", "");
+    }),
+                 DbError);
+    // The next operation does not inherit what a rolled-back one queued.
+    db().write([&] { db().afterCommit(note("next")); });
+    EXPECT_EQ(ran, QStringList{"next"});
+}
+
+TEST_P(WriteTest, AnEventDeliveredInsideAnOperationCannotSlipAWriteIntoIt)
+{
+    const int before = types();
+    db().write([&] {
+        addType("甲");
+        {
+            // What a progress box or a nested event loop would deliver while
+            // the operation is open: a timer or another window's click.
+            const EventDelivery delivering;
+            EXPECT_THROW(db().write([&] { addType("乙"); }), ForeignOperation);
+        }
+        // The operation's own callees still join it.
+        db().write([&] { addType("丙"); });
+    });
+    EXPECT_EQ(db().select("select 类型 from 商品类型 where 类型 in ('甲','乙','丙') order by 类型").texts("类型"),
+              (QStringList{"丙", "甲"}));
+    EXPECT_EQ(types(), before + 2);
+
+    // An operation started from inside an event is a whole one of its own.
+    {
+        const EventDelivery delivering;
+        db().write([&] {
+            addType("丁");
+            db().write([&] { addType("戊"); });
+        });
+    }
+    EXPECT_EQ(types(), before + 4);
+}
+
 TS_BOTH_ENGINES(WriteTest);
 
 TEST(MoneyArithmetic, QuantitiesAndRatesRoundHalfAwayFromZeroAndRefuseOverflow)

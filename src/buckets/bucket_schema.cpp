@@ -1,0 +1,237 @@
+#include "buckets/bucket_schema.h"
+
+#include "storage/schema_version.h"
+
+namespace ts {
+
+SchemaPart bucketsSchemaPart()
+{
+    using namespace schema;
+    SchemaPart p;
+    p.folder = QStringLiteral("buckets");
+    p.tables = {
+        // 出租桶 and 欠桶 carry the open balance that returns reduce; their
+        // journals keep every movement unchanged, hence no id and no 未还数量.
+        table("出租桶", {
+            counter("id"),
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            dateTime("时间"),
+            text("单据编号"),
+            text("客户姓名"),
+            text("联系地址", 255),
+            text("联系电话"),
+            text("客户地区"),
+            currency("收取押金"),
+            integer("未还数量"),
+            text("库房名称"),
+        }),
+        table("出租桶明细", {
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            dateTime("时间"),
+            text("单据编号"),
+            text("客户姓名"),
+            text("联系地址", 255),
+            text("联系电话"),
+            text("客户地区"),
+            currency("收取押金"),
+            text("库房名称"),
+        }),
+        table("欠桶", {
+            counter("id"),
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            dateTime("时间"),
+            text("单据编号"),
+            text("客户姓名"),
+            text("联系地址", 255),
+            text("联系电话"),
+            text("客户地区"),
+            integer("未还数量"),
+            text("库房名称"),
+        }),
+        table("欠桶明细表", {
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            dateTime("时间"),
+            text("单据编号"),
+            text("客户姓名"),
+            text("联系地址", 255),
+            text("联系电话"),
+            text("客户地区"),
+        }),
+        table("还桶", {
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            dateTime("时间"),
+            text("单据编号"),
+            text("客户姓名"),
+            text("联系地址", 255),
+            text("联系电话"),
+            text("客户地区"),
+            text("库房名称"),
+        }),
+        table("回收桶", {
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            text("客户姓名"),
+            text("联系地址", 255),
+            text("联系电话"),
+            text("客户地区"),
+            currency("收取押金"),
+            text("库房名称"),
+            dateTime("收押金时间"),
+            dateTime("回收桶时间"),
+            currency("收取租金"),
+            currency("返还押金"),
+        }),
+        // Only 时间 is ever named; the rest mirrors a loan row so the table
+        // could hold one.
+        table("欠桶转借表", {
+            counter("id"),
+            text("产品名称"),
+            integer("客户编号"),
+            integer("桶数"),
+            dateTime("时间"),
+            text("客户姓名"),
+        }),
+        table("空桶库存表", {
+            text("库房名称"),
+            text("产品名称"),
+            integer("数量"),
+        }),
+        table("空桶入库明细表", {
+            text("产品名称"),
+            integer("数量"),
+            dateTime("时间"),
+            text("操作员"),
+            text("库房名称"),
+            text("订水单据编号"),
+            integer("销售开票id"),
+        }),
+        table("空桶出库明细表", {
+            text("产品名称"),
+            integer("数量"),
+            dateTime("时间"),
+            text("操作员"),
+            text("库房名称"),
+            text("出库备注", 255),
+        }),
+        table("空桶入库临时表", {
+            text("产品名称"),
+            integer("数量"),
+            text("操作员"),
+        }),
+        table("空桶出库临时表", {
+            text("产品名称"),
+            integer("数量"),
+            text("操作员"),
+        }),
+        table("饮水机销售", {
+            text("品牌"),
+            text("类型"),
+            text("型号"),
+            currency("单价"),
+            integer("数量"),
+            currency("金额"),
+            integer("客户编号"),
+            text("客户姓名"),
+            text("联系电话"),
+            text("联系地址", 255),
+            dateTime("销售日期"),
+            text("销售人员"),
+            text("备注", 255),
+        }),
+        table("饮水机租借表", {
+            counter("id"),
+            text("品牌"),
+            integer("数量"),
+            integer("未还数量"),
+            integer("客户编号"),
+            text("客户姓名"),
+            text("联系电话"),
+            text("联系地址", 255),
+            dateTime("日期"),
+            currency("押金"),
+            currency("租金"),
+            text("租借人员"),
+            text("备注", 255),
+        }),
+        table("饮水机租借明细表", {
+            text("品牌"),
+            integer("数量"),
+            integer("客户编号"),
+            text("客户姓名"),
+            text("联系电话"),
+            text("联系地址", 255),
+            dateTime("日期"),
+            currency("押金"),
+            currency("租金"),
+            text("租借人员"),
+            text("备注", 255),
+        }),
+        table("饮水机归还明细表", {
+            text("品牌"),
+            text("型号"),
+            integer("数量"),
+            integer("客户编号"),
+            text("客户姓名"),
+            text("联系电话"),
+            text("联系地址", 255),
+            dateTime("租借日期"),
+            dateTime("归还日期"),
+            currency("押金"),
+            currency("租金"),
+            text("租借人员"),
+        }),
+        table("饮水机清洗记录表", {
+            dateTime("日期"),
+            integer("清洗台数"),
+            currency("收取费用"),
+            text("送水员"),
+            currency("提成"),
+            integer("客户编号"),
+            text("客户名称"),
+        }),
+    };
+    p.indexes = {
+        index("ix_rented_customer", "出租桶", "客户编号"),
+        index("ix_lent_customer", "欠桶", "客户编号"),
+        index("ix_empty_stock", "空桶库存表", "库房名称, 产品名称"),
+        index("ix_dispenser_loan_customer", "饮水机租借表", "客户编号"),
+        // The day's figures of the order board sum each day book by its date.
+        index("ix_rented_day", "出租桶明细", "时间"),
+        index("ix_unrented_day", "回收桶", "回收桶时间"),
+        index("ix_lent_day", "欠桶明细表", "时间"),
+        index("ix_returned_day", "还桶", "时间"),
+    };
+    p.steps = {
+        {1,
+         [](Db& db, QStringList*) {
+             for (const IndexDef& i : {index("ix_rented_customer", "出租桶", "客户编号"),
+                                       index("ix_lent_customer", "欠桶", "客户编号"),
+                                       index("ix_empty_stock", "空桶库存表", "库房名称, 产品名称"),
+                                       index("ix_dispenser_loan_customer", "饮水机租借表", "客户编号")})
+                 createIndex(db, i);
+         }},
+        // The order board's day figures read each day book by its date.
+        {4,
+         [](Db& db, QStringList*) {
+             for (const IndexDef& i : {index("ix_rented_day", "出租桶明细", "时间"),
+                                       index("ix_unrented_day", "回收桶", "回收桶时间"),
+                                       index("ix_lent_day", "欠桶明细表", "时间"),
+                                       index("ix_returned_day", "还桶", "时间")})
+                 createIndex(db, i);
+         }},
+    };
+    return p;
+}
+
+} // namespace ts
