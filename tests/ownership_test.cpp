@@ -35,14 +35,7 @@ const QList<std::pair<QString, QString>> kTableNamedAtRunTime{
 // (file, table) on its own. Each goes when the write moves behind its
 // owner's functions; an entry that no longer happens fails the test, so the
 // list only shrinks until it is empty.
-const QList<std::pair<QString, QString>> kWritesStillOutsideTheOwner{
-    {QStringLiteral("app/login.cpp"), QStringLiteral("串口编号")},
-    {QStringLiteral("app/login.cpp"), QStringLiteral("来电路数")},
-    {QStringLiteral("app/login.cpp"), QStringLiteral("录音设备")},
-    {QStringLiteral("customers/customer_records.cpp"), QStringLiteral("%1")},
-    {QStringLiteral("stock/products.cpp"), QStringLiteral("库存总表")},
-    {QStringLiteral("stock/products.cpp"), QStringLiteral("空桶库存表")},
-};
+const QList<std::pair<QString, QString>> kWritesStillOutsideTheOwner{};
 
 struct SqlWrite {
     int line;

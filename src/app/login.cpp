@@ -1,7 +1,7 @@
 #include "app/login.h"
 
 #include "customers/customer_accounts.h"
-#include "customers/customer_schema.h"
+#include "session/hardware_settings.h"
 #include "session/login_settings.h"
 #include "session/operators.h"
 #include "storage/dates.h"
@@ -107,20 +107,18 @@ Outcome Login::login(const LoginInput& input, const QString& programDir, LoginVa
             v.callerIdMode = QStringLiteral("来电登陆");
             v.callerIdBoxType = hw.boxType;
             v.serialPort = hw.port.toInt();
-            db_.run(QStringLiteral("update 串口编号 set 编号=:n"), {{QStringLiteral("n"), v.serialPort}});
-            db_.run(QStringLiteral("update 来电路数 set 路数=:n"), {{QStringLiteral("n"), hw.boxType}});
+            hardwareSettings::saveCallerIdBox(db_, v.serialPort, hw.boxType);
         } else {
             v.callerIdMode.clear();
             v.serialPort = 0;
-            db_.run(QStringLiteral("update 串口编号 set 编号=0"));
+            hardwareSettings::clearCallerIdBox(db_);
         }
         if (hw.usbRecording) {
             v.callerIdMode = QStringLiteral("录音登陆") + hw.model;
             v.recordingChannels = hw.channels.toInt();
-            db_.run(QStringLiteral("update 录音设备 set 录音设备=:m,路数=:n"),
-                     {{QStringLiteral("m"), hw.model}, {QStringLiteral("n"), v.recordingChannels}});
+            hardwareSettings::saveRecordingBox(db_, hw.model, v.recordingChannels);
         } else {
-            db_.run(QStringLiteral("update 录音设备 set 录音设备=:m"), {{QStringLiteral("m"), QString()}});
+            hardwareSettings::clearRecordingBox(db_);
         }
     });
 

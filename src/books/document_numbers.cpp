@@ -9,7 +9,7 @@ QString next(Db& db, const QDate& orderDate)
     db.requireTransaction("documents::next");
     const QString day = orderDate.toString(QStringLiteral("yyyyMMdd"));
     // One station at a time per date; other dates go on in parallel.
-    db.serialise(QStringLiteral("单据编号"), day.toLongLong());
+    db.serialise(kNumberLock, day.toLongLong());
     // Bounds of digits only, so that the range means the same under any
     // collation a PostgreSQL server was set up with, and the index on
     // 单据编号 serves it. A stray number with other characters in it is passed

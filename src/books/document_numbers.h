@@ -11,6 +11,10 @@ class Db;
 // as yyyymmdd and a four-digit sequence within that date, "0001" first.
 namespace documents {
 
+// Lock name (Db::serialise), keyed by the date as yyyymmdd: one station at a
+// time allocates a date's numbers.
+inline const QString kNumberLock = QStringLiteral("单据编号");
+
 // The next number of `orderDate`, allocated inside the caller's transaction
 // (it throws when none is open); no other station gets the same number
 // before this transaction ends.

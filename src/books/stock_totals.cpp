@@ -34,4 +34,10 @@ Taken take(Db& db, const QString& warehouse, const QString& product, int n, bool
     return t;
 }
 
+void forget(Db& db, const QString& product)
+{
+    db.requireTransaction("stock::forget");
+    db.run(QStringLiteral("delete from 库存总表 where 产品名称=:name"), {{QStringLiteral("name"), product}});
+}
+
 } // namespace ts::stock

@@ -26,5 +26,8 @@ struct Taken {
 // this very change.
 Taken take(Db& db, const QString& warehouse, const QString& product, int n, bool refuseShortfall);
 
+// The product's rows in every warehouse, gone with the product itself.
+void forget(Db& db, const QString& product);
+
 } // namespace stock
 } // namespace ts

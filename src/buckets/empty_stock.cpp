@@ -19,7 +19,7 @@ void bookReturn(Db& db, const EmptyReturn& r)
             {QStringLiteral("line"), r.orderLineId ? QVariant(r.orderLineId) : QVariant()}});
     // Two stations booking the first return of a product into a warehouse
     // must not both insert its row.
-    db.serialise(QStringLiteral("空桶库存表"));
+    db.serialise(kStockLock);
     const Binds b{{QStringLiteral("product"), r.product},
                   {QStringLiteral("warehouse"), r.warehouse},
                   {QStringLiteral("n"), r.quantity}};
@@ -35,6 +35,12 @@ int count(Db& db, const QString& product, const QString& warehouse)
                                                "where 产品名称=:product and 库房名称=:warehouse"),
                                 {{QStringLiteral("product"), product}, {QStringLiteral("warehouse"), warehouse}});
     return rows.isEmpty() ? 0 : rows.value(0, QStringLiteral("n")).toInt();
+}
+
+void forget(Db& db, const QString& product)
+{
+    db.requireTransaction("emptyStock::forget");
+    db.run(QStringLiteral("delete from 空桶库存表 where 产品名称=:name"), {{QStringLiteral("name"), product}});
 }
 
 } // namespace ts::emptyStock

@@ -23,12 +23,20 @@ struct EmptyReturn {
 
 namespace emptyStock {
 
+// Lock name (Db::serialise): a product's first empty buckets in a warehouse
+// make its row, one station at a time.
+inline const QString kStockLock = QStringLiteral("空桶库存表");
+
 // Inside the caller's transaction (throws when none is open). The stock row
 // is created when the product has none in that warehouse yet.
 void bookReturn(Db& db, const EmptyReturn& r);
 
 // The count kept for the product in the warehouse (0 when there is no row).
 int count(Db& db, const QString& product, const QString& warehouse);
+
+// The product's empty-bucket counts in every warehouse, gone with the product
+// itself (inside the caller's transaction).
+void forget(Db& db, const QString& product);
 
 } // namespace emptyStock
 

@@ -2,7 +2,6 @@
 
 #include "customers/customer_schema.h"
 #include "storage/db.h"
-#include "storage/schema_version.h"
 
 namespace ts::customers {
 

@@ -61,6 +61,12 @@ namespace customers {
 // name, keyed by his number.
 inline const QString kAddressLock = QStringLiteral("客户资料.联系地址");
 inline const QString kCustomerLock = QStringLiteral("客户资料");
+// A customer's special prices, keyed by his number; the customer types, the
+// regions and the sub-areas, each checked and written one station at a time.
+inline const QString kSpecialPriceLock = QStringLiteral("特价表");
+inline const QString kTypeLock = QStringLiteral("客户类型");
+inline const QString kRegionLock = QStringLiteral("区域");
+inline const QString kSubAreaLock = QStringLiteral("小区域");
 
 // The new customer's number.
 qint64 insert(Db& db, const CustomerRow& row);

@@ -50,12 +50,8 @@ const QList<QPair<QString, QString>>& CustomerRecords::renamedTables()
 {
     static const QList<QPair<QString, QString>> tables = [] {
         QList<QPair<QString, QString>> t;
-        const QString name = QStringLiteral("客户姓名");
-        for (const char* table : {"产品销售开票", "欠桶", "出租桶", "出租桶明细", "还桶", "回收桶", "欠桶明细表",
-                                  "饮水机归还明细表", "饮水机销售", "饮水机租借表", "饮水机租借明细表"})
-            t.append({QString::fromUtf8(table), name});
-        t.append({QStringLiteral("饮水机清洗记录表"), QStringLiteral("客户名称")});
-        t.append({QStringLiteral("水票销售明细"), QStringLiteral("客户名称")});
+        for (const CustomerNameOwner& owner : customerNameOwners())
+            t += owner.copies;
         return t;
     }();
     return tables;
@@ -210,9 +206,8 @@ Outcome CustomerRecords::update(qint64 customerId, const QString& nameAtOpening,
         db_.serialise(customers::kCustomerLock, customerId);
         db_.run(sql + QStringLiteral(" where id=:id"), b);
         if (in.name != nameAtOpening) {
-            for (const auto& [table, column] : renamedTables())
-                db_.run(QStringLiteral("update %1 set %2=:name where 客户编号=:id").arg(table, column),
-                        {{QStringLiteral("name"), in.name}, {QStringLiteral("id"), customerId}});
+            for (const CustomerNameOwner& owner : customerNameOwners())
+                owner.rename(db_, customerId, in.name);
         }
         return Outcome::done();
     });
@@ -299,7 +294,7 @@ Outcome CustomerRecords::setSpecialPrice(qint64 customerId, const QString& custo
         b.insert(QStringLiteral("name"), customerName);
     return db_.write([&] {
         // "Update, else insert" with no second station inserting in between.
-        db_.serialise(QStringLiteral("特价表"), customerId);
+        db_.serialise(customers::kSpecialPriceLock, customerId);
         if (db_.run(QStringLiteral("update 特价表 set 特价=:price%1 where 客户编号=:id and 产品名称=:product")
                         .arg(withName ? QStringLiteral(",客户名称=:name") : QString()),
                     b)

@@ -4,6 +4,8 @@
 #include "storage/outcome.h"
 
 #include "storage/rows.h"
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -54,6 +56,19 @@ struct TicketSaleInput {
     QStringList numbers;
 };
 
+// Where other folders keep a copy of a customer's name beside his number,
+// and their owner's function that renames it (inside the caller's
+// transaction).
+struct CustomerNameOwner {
+    QList<QPair<QString, QString>> copies;  // table, column
+    void (*rename)(Db& db, qint64 customerId, const QString& name) = nullptr;
+};
+
+// Every owner of a copy. The customers only declare the list: some owners
+// live above them (the order lines), so the program's composition root
+// defines it, naming each; a build without it does not link.
+const QList<CustomerNameOwner>& customerNameOwners();
+
 // Saving customers and their special prices.
 class CustomerRecords {
 public:
@@ -72,7 +87,8 @@ public:
     std::optional<CustomerInput> load(qint64 customerId);
 
     // The tables whose copy of the name follows a rename, with the column
-    // that holds it there.
+    // that holds it there: every owner's copies, in the order they are
+    // renamed.
     static const QList<QPair<QString, QString>>& renamedTables();
 
     // The prefix followed by each number from `from` to `to`; none when

@@ -1,5 +1,6 @@
 #include "customers/customer_setup.h"
 
+#include "customers/customer_accounts.h"
 #include "storage/db.h"
 #include "storage/money.h"
 #include "storage/typed_input.h"
@@ -29,7 +30,7 @@ Outcome CustomerTypes::add(const QString& type, const QString& commission)
         m = *typedRate;
     }
     return db_.write([&] {
-        db_.serialise(QStringLiteral("客户类型"));
+        db_.serialise(customers::kTypeLock);
         if (!db_.scalar(QStringLiteral("select 客户类型 from 客户类型 where 客户类型=:type"),
                         {{QStringLiteral("type"), type}})
                  .isNull())
@@ -71,7 +72,7 @@ Outcome Regions::addRegion(const QString& region)
     if (region.trimmed().isEmpty())
         return Outcome::refused(QStringLiteral("请输入添加的区域信息"));
     return db_.write([&] {
-        db_.serialise(QStringLiteral("区域"));
+        db_.serialise(customers::kRegionLock);
         if (!db_.scalar(QStringLiteral("select 区域 from 区域 where 区域=:region"), {{QStringLiteral("region"), region}})
                  .isNull())
             return Outcome::refused(QStringLiteral("已有重复的区域设置！！"));
@@ -88,7 +89,7 @@ Outcome Regions::addSubArea(const QString& region, const QString& subArea)
         return Outcome::refused(QStringLiteral("请选择大区域信息"));
     const Binds b{{QStringLiteral("region"), region}, {QStringLiteral("sub"), subArea}};
     return db_.write([&] {
-        db_.serialise(QStringLiteral("小区域"));
+        db_.serialise(customers::kSubAreaLock);
         if (!db_.scalar(QStringLiteral("select 小区域 from 小区域 where 区域=:region and 小区域=:sub"), b).isNull())
             return Outcome::refused(QStringLiteral("已有重复的小区域设置！！"));
         db_.run(QStringLiteral("insert into 小区域 (区域,小区域) values (:region,:sub)"), b);

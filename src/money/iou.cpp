@@ -209,7 +209,7 @@ Outcome Ious::repay(const Repayment& r)
             }
             // The balance is taken one station at a time, and a customer who
             // never had tickets of the kind cannot hand any in.
-            db_.serialise(QStringLiteral("客户水票总表"), t.customerId);
+            db_.serialise(tickets::kBalanceLock, t.customerId);
             if (db_.select(QStringLiteral("select 1 from 客户水票总表 where 客户编号=:customer and 产品名称=:product"), b)
                     .isEmpty())
                 return Outcome::refused(noBalanceText(t.product));

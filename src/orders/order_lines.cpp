@@ -308,6 +308,18 @@ bool uncancel(Db& db, const Before& before)
     return true;
 }
 
+QList<QPair<QString, QString>> customerNameCopies()
+{
+    return {{QStringLiteral("产品销售开票"), QStringLiteral("客户姓名")}};
+}
+
+void renameCustomer(Db& db, qint64 customerId, const QString& name)
+{
+    db.requireTransaction("orderLines::renameCustomer");
+    db.run(QStringLiteral("update 产品销售开票 set 客户姓名=:name where 客户编号=:id"),
+           {{QStringLiteral("name"), name}, {QStringLiteral("id"), customerId}});
+}
+
 void lockOrder(Db& db, const QString& document)
 {
     db.requireTransaction("orderLines::lockOrder");

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
@@ -101,6 +102,12 @@ bool cancel(Db& db, qint64 line, Before* before = nullptr);
 // The line written back under its own id with every column as it was, while
 // it is gone.
 bool uncancel(Db& db, const Before& before);
+
+// ---- the customer's name, kept on every line beside his number ----
+
+// The table and column of the copy, and the rename that follows his.
+QList<QPair<QString, QString>> customerNameCopies();
+void renameCustomer(Db& db, qint64 customerId, const QString& name);
 
 // ---- taking lines before reading them ----
 

@@ -9,7 +9,6 @@ namespace {
 const QString kEmptyName = QStringLiteral("请输入业务员姓名！！");
 const QString kDuplicate = QStringLiteral("已有重复的业务员姓名！！");
 const QString kGone = QStringLiteral("该业务员已经不存在！！");
-const QString kNameRule = QStringLiteral("业务员表.姓名");
 
 } // namespace
 
@@ -34,7 +33,7 @@ Outcome Salespeople::add(const QString& name)
     if (name.trimmed().isEmpty())
         return Outcome::refused(kEmptyName);
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (exists(name))
             return Outcome::refused(kDuplicate);
         db_.run(QStringLiteral("insert into 业务员表 (姓名) values (:name)"), {{QStringLiteral("name"), name}});
@@ -47,7 +46,7 @@ Outcome Salespeople::rename(const QString& originalName, const QString& name)
     if (name.trimmed().isEmpty())
         return Outcome::refused(kEmptyName);
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (name != originalName && exists(name))
             return Outcome::refused(kDuplicate);
         if (db_.run(QStringLiteral("update 业务员表 set 姓名=:name where 姓名=:original"),

@@ -17,6 +17,10 @@ class Salespeople {
 public:
     explicit Salespeople(Db& db) : db_(db) {}
 
+    // Lock name (Db::serialise): a salesperson's name is checked and written
+    // one station at a time.
+    static inline const QString kNameLock = QStringLiteral("业务员表.姓名");
+
     Rows list();  // 姓名 of every salesperson
     QStringList names();
     bool exists(const QString& name);

@@ -9,7 +9,6 @@ namespace {
 const QString kEmptyName = QStringLiteral("请输入员工姓名！！");
 const QString kDuplicate = QStringLiteral("已有重复的配送员姓名！！");
 const QString kGone = QStringLiteral("该配送员已经不存在！！");
-const QString kNameRule = QStringLiteral("员工列表.姓名");
 
 Binds bindsOf(const DeliveryWorker& w)
 {
@@ -51,7 +50,7 @@ Outcome DeliveryWorkers::add(const DeliveryWorker& worker)
     if (worker.name.trimmed().isEmpty())
         return Outcome::refused(kEmptyName);
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (find(worker.name))
             return Outcome::refused(kDuplicate);
         db_.run(QStringLiteral("insert into 员工列表 (姓名,电话,所用车辆,配送提成) values (:name,:phone,:vehicle,:commission)"),
@@ -65,7 +64,7 @@ Outcome DeliveryWorkers::change(const QString& originalName, const DeliveryWorke
     if (worker.name.trimmed().isEmpty())
         return Outcome::refused(kEmptyName);
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (worker.name != originalName && find(worker.name))
             return Outcome::refused(kDuplicate);
         Binds b = bindsOf(worker);

@@ -28,6 +28,10 @@ class DeliveryWorkers {
 public:
     explicit DeliveryWorkers(Db& db) : db_(db) {}
 
+    // Lock name (Db::serialise): a worker's name is checked and written one
+    // station at a time.
+    static inline const QString kNameLock = QStringLiteral("员工列表.姓名");
+
     // 姓名, 电话, 所用车辆, 配送提成 of every worker.
     Rows list();
     std::optional<DeliveryWorker> find(const QString& name);

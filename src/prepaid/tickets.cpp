@@ -16,7 +16,7 @@ void addToBalance(Db& db, qint64 customerId, const QString& customerName, const 
     db.requireTransaction("tickets::addToBalance");
     // "Update, else insert" holds only if no other station inserts between
     // the two: the customer's balances are taken one station at a time.
-    db.serialise(QStringLiteral("客户水票总表"), customerId);
+    db.serialise(kBalanceLock, customerId);
     Binds b{{QStringLiteral("id"), customerId}, {QStringLiteral("product"), product}, {QStringLiteral("n"), n}};
     if (db.run(QStringLiteral("update 客户水票总表 set 还剩数量=coalesce(还剩数量,0)+:n "
                               "where 客户编号=:id and 产品名称=:product"),
@@ -30,7 +30,7 @@ void addToBalance(Db& db, qint64 customerId, const QString& customerName, const 
 void changeStock(Db& db, const QString& product, int n)
 {
     db.requireTransaction("tickets::changeStock");
-    db.serialise(QStringLiteral("水票库存表"));
+    db.serialise(kStockLock);
     const Binds b{{QStringLiteral("product"), product}, {QStringLiteral("n"), n}};
     if (db.run(QStringLiteral("update 水票库存表 set 数量=coalesce(数量,0)+:n where 商品名称=:product"), b) == 0)
         db.run(QStringLiteral("insert into 水票库存表 (商品名称,数量) values (:product,:n)"), b);
@@ -105,6 +105,18 @@ QString useTracked(Db& db, const QStringList& numbers, const TicketUse& use)
             == 0)
             return number;  // another station took it since the check
     return {};
+}
+
+QList<QPair<QString, QString>> customerNameCopies()
+{
+    return {{QStringLiteral("水票销售明细"), QStringLiteral("客户名称")}};
+}
+
+void renameCustomer(Db& db, qint64 customerId, const QString& name)
+{
+    db.requireTransaction("tickets::renameCustomer");
+    db.run(QStringLiteral("update 水票销售明细 set 客户名称=:name where 客户编号=:id"),
+           {{QStringLiteral("name"), name}, {QStringLiteral("id"), customerId}});
 }
 
 } // namespace ts::tickets

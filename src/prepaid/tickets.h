@@ -3,6 +3,8 @@
 #include "storage/money.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,11 @@ struct TicketSale {
 // writes inside the caller's transaction (it throws when none is open), so
 // that a sale is booked with whatever else the operation writes, or not at all.
 namespace tickets {
+
+// Lock names (Db::serialise): a customer's balances, keyed by his number, and
+// the ticket stock, each taken one station at a time.
+inline const QString kBalanceLock = QStringLiteral("客户水票总表");
+inline const QString kStockLock = QStringLiteral("水票库存表");
 
 // A new sale key: milliseconds of the clock rather than of the station's
 // uptime, so that two stations sharing the database do not hand out the same.
@@ -63,6 +70,11 @@ bool trackedUnused(Db& db, const QString& number);
 // marked. Each mark is conditional on the number still being unused, so two
 // stations taking the same ticket cannot both succeed.
 QString useTracked(Db& db, const QStringList& numbers, const TicketUse& use);
+
+// The customer's name on his ticket sales (水票销售明细.客户名称), renamed
+// with him: the table and column, and the rename.
+QList<QPair<QString, QString>> customerNameCopies();
+void renameCustomer(Db& db, qint64 customerId, const QString& name);
 
 } // namespace tickets
 

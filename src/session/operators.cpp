@@ -41,7 +41,6 @@ const QList<RightsGroup>& rightsGroups()
 
 namespace {
 
-const QString kNameRule = QStringLiteral("登陆.用户");
 
 } // namespace
 
@@ -126,7 +125,7 @@ Outcome Operators::add(const QString& name, const QString& password, const QStri
         return Outcome::refused(QStringLiteral("两次密码输入的不一致！！"));
     const QString hash = hashPassword(password);  // slow on purpose: outside the transaction
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (find(name))
             return Outcome::refused(QStringLiteral("此用户名已经存在！！"));
         db_.run(QStringLiteral("insert into 登陆 (用户, 密码, 权限, right1, right2, right3, right4, right5, right6, right7, "
@@ -148,7 +147,7 @@ Outcome Operators::change(qint64 id, const QString& name, const QString& passwor
     const QString hash = password.isEmpty() ? QString() : hashPassword(password);
     QString before;
     const Outcome o = db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         before = db_.scalar(QStringLiteral("select 用户 from 登陆 where id=:id"), {{QStringLiteral("id"), id}}).toString();
         const QVariant other = db_.scalar(QStringLiteral("select id from 登陆 where 用户=:u and id<>:id"),
                                           {{QStringLiteral("u"), name}, {QStringLiteral("id"), id}});

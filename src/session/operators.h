@@ -33,6 +33,10 @@ class Operators {
 public:
     explicit Operators(Db& db) : db_(db) {}
 
+    // Lock name (Db::serialise): an operator's name is checked and written
+    // one station at a time.
+    static inline const QString kNameLock = QStringLiteral("登陆.用户");
+
     QList<OperatorRow> list();
     std::optional<OperatorRow> find(const QString& name);
     // right1 … right9 of the operator, empty texts for a missing row.

@@ -20,7 +20,7 @@ Outcome ProductTypes::add(const QString& type)
     if (type.isEmpty())
         return Outcome::refused(QStringLiteral("请输入添加的商品类型"));
     return db_.write([&] {
-        db_.serialise(QStringLiteral("商品类型"));
+        db_.serialise(kLock);
         const Binds b{{QStringLiteral("type"), type}};
         if (!db_.select(QStringLiteral("select 类型 from 商品类型 where 类型=:type"), b).isEmpty())
             return Outcome::refused(QStringLiteral("已有重复的类型！！"));

@@ -14,6 +14,10 @@ class ProductTypes {
 public:
     explicit ProductTypes(Db& db) : db_(db) {}
 
+    // Lock name (Db::serialise): a type is checked and written one station at
+    // a time.
+    static inline const QString kLock = QStringLiteral("商品类型");
+
     static bool isReserved(const QString& type);
 
     // Rows with the type and a key column "rk" that remove() takes.

@@ -1,5 +1,8 @@
 #include "stock/products.h"
 
+#include "books/stock_totals.h"
+#include "buckets/empty_stock.h"
+
 #include "stock/row_key.h"
 #include "storage/money.h"
 #include "storage/typed_input.h"
@@ -30,8 +33,6 @@ QString moneyText(const QVariant& v)
 {
     return v.isNull() ? QString() : Money::fromVariant(v).toDisplayString();
 }
-
-const QString kNameRule = QStringLiteral("产品名称");
 
 } // namespace
 
@@ -121,7 +122,7 @@ Outcome ProductCatalog::add(const ProductInput& in, qint64* id)
     // station checks a name between them.
     qint64 newId = 0;
     const Outcome o = db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (Outcome c = check(in); !c)
             return c;
         QString error;
@@ -140,7 +141,7 @@ Outcome ProductCatalog::add(const ProductInput& in, qint64* id)
 Outcome ProductCatalog::update(qint64 id, const ProductInput& in)
 {
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         if (Outcome c = check(in, id); !c)
             return c;
         QString error;
@@ -156,14 +157,13 @@ Outcome ProductCatalog::update(qint64 id, const ProductInput& in)
 Outcome ProductCatalog::remove(qint64 id)
 {
     return db_.write([&] {
-        db_.serialise(kNameRule);
+        db_.serialise(kNameLock);
         const Binds byId{{QStringLiteral("id"), id}};
         const QVariant name = db_.scalar(QStringLiteral("select 产品名称 from 产品列表 where id=:id"), byId);
         if (name.isNull())
             return Outcome::done();  // another station deleted it already
-        const Binds byName{{QStringLiteral("name"), name.toString()}};
-        db_.run(QStringLiteral("delete from 库存总表 where 产品名称=:name"), byName);
-        db_.run(QStringLiteral("delete from 空桶库存表 where 产品名称=:name"), byName);
+        stock::forget(db_, name.toString());
+        emptyStock::forget(db_, name.toString());
         db_.run(QStringLiteral("delete from 产品列表 where id=:id"), byId);
         return Outcome::done();
     });

@@ -32,6 +32,10 @@ class ProductCatalog {
 public:
     explicit ProductCatalog(Db& db) : db_(db) {}
 
+    // Lock name (Db::serialise): a product's name is checked and written one
+    // station at a time.
+    static inline const QString kNameLock = QStringLiteral("产品名称");
+
     // Every product for the list, in the order they were entered.
     Rows list();
     std::optional<ProductInput> read(qint64 id);

@@ -300,7 +300,7 @@ int main(int argc, char** argv)
     } else if (op == QLatin1String("hold") && a.size() == 4) {
         // Takes what an operation adding a product takes, and keeps it.
         db->write([&] {
-            db->serialise(QStringLiteral("产品名称"));
+            db->serialise(ProductCatalog::kNameLock);
             db->run(QStringLiteral("update 提成方式 set 方式=方式"));
             report("holding");
             QThread::sleep(a.at(3).toULong());
