@@ -38,46 +38,6 @@ Money money(const char* text)
     return money(QString::fromUtf8(text));
 }
 
-// What the stations printed, one entry per attempt.
-struct Attempts {
-    struct Refusal {
-        QString message;
-        qint64 customer = 0;
-        QString method;
-        Money total;
-    };
-    QStringList numbers;  // of the orders a station was told were written
-    QList<Refusal> refused;
-    // Attempts that met the other stations in their way past every retry:
-    // the operator is told so and nothing is written, which the totals of
-    // every test prove. Rare, and only on a heavily loaded machine.
-    QStringList busy;
-    QStringList other;    // error lines
-
-    void add(const QStringList& lines)
-    {
-        for (const QString& l : lines) {
-            if (l.startsWith(QLatin1String("ok "))) {
-                numbers << l.mid(3);
-            } else if (l.startsWith(QLatin1String("refused "))) {
-                const QStringList parts = l.mid(8).split(QLatin1Char('\t'));
-                const QStringList what = parts.value(1).split(QLatin1Char(' '));
-                refused.append({parts.at(0), what.value(0).toLongLong(), what.value(1), money(what.value(2))});
-            } else if (l.startsWith(QLatin1String("busy ")) && l.mid(5).section(QLatin1Char('\t'), 0, 0) == busyMessage()) {
-                busy << l;
-            } else {
-                other << l;
-            }
-        }
-    }
-    void add(const QList<QStringList>& outputs)
-    {
-        for (const QStringList& lines : outputs)
-            add(lines);
-    }
-    int count() const { return int(numbers.size() + refused.size() + busy.size()); }
-};
-
 // The columns of a customer that an order moves.
 struct Totals {
     qint64 orders = 0;
@@ -181,7 +141,7 @@ protected:
     // 0001…n, stock and customers moved by exactly what the lines say.
     // `unreported` orders may have been written without their station
     // printing so (a station killed between the commit and the print).
-    void expectWholeOrders(const Attempts& a, int minLines, int maxLines, int unreported = 0)
+    void expectWholeOrders(const test::Attempts& a, int minLines, int maxLines, int unreported = 0)
     {
         const Rows r = db().select(QStringLiteral("select 单据编号,购物日期,客户编号,收款方式,产品名称,数量,销售单价,"
                                                   "应付货款,售前库存,售后库存 from 产品销售开票 order by id"));
@@ -279,7 +239,7 @@ protected:
 
         // A refusal for want of prepayment: the balance, which only falls,
         // is still short of that order now.
-        for (const Attempts::Refusal& f : a.refused) {
+        for (const test::Attempt& f : a.refused) {
             if (f.message != kShortOfPrepayment)
                 continue;
             EXPECT_EQ(f.method, kPrepaid);
@@ -299,7 +259,7 @@ TEST_P(OrderStationsTest, TwoThenFourStationsGetEveryOrderWholeUnderItsOwnNumber
         int stations;
         int orders;
     };
-    Attempts all;
+    test::Attempts all;
     int seed = 0;
     for (const Run size : {Run{2, 200}, Run{4, 60}}) {
         SCOPED_TRACE(size.stations);
@@ -307,12 +267,12 @@ TEST_P(OrderStationsTest, TwoThenFourStationsGetEveryOrderWholeUnderItsOwnNumber
         for (int s = 0; s < size.stations; ++s)
             stations << confirming(size.orders, ++seed, customers_, {QStringLiteral("products=") + kProducts,
                                                                     QStringLiteral("book=20")});
-        Attempts a;
+        test::Attempts a;
         a.add(run(stations));
         EXPECT_TRUE(a.other.isEmpty()) << a.other.join('\n').toStdString();
         EXPECT_EQ(a.count(), size.stations * size.orders);
         // The only refusal: a balance short of the order.
-        for (const Attempts::Refusal& f : a.refused)
+        for (const test::Attempt& f : a.refused)
             EXPECT_EQ(f.message, kShortOfPrepayment);
         all.numbers << a.numbers;
         all.refused << a.refused;
@@ -322,7 +282,7 @@ TEST_P(OrderStationsTest, TwoThenFourStationsGetEveryOrderWholeUnderItsOwnNumber
     // he was picked, and the two dates both have orders.
     const qint64 neverCovered = customers_.at(1);
     EXPECT_TRUE(std::any_of(all.refused.begin(), all.refused.end(),
-                            [&](const Attempts::Refusal& f) { return f.customer == neverCovered; }));
+                            [&](const test::Attempt& f) { return f.customer == neverCovered; }));
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from 产品销售开票 where 客户编号=:id"),
                           {{QStringLiteral("id"), neverCovered}})
                   .toInt(),
@@ -359,12 +319,12 @@ TEST_P(OrderStationsTest, AcrossStationsExactlyWhatTheBalanceOrTheStockCoversIsW
             stations << confirming(k / 2, s + 1, {customer},
                                    {QStringLiteral("products=限量水"), QStringLiteral("lines=1-1"),
                                     QStringLiteral("qty=1-1"), QStringLiteral("pay=") + QString::fromUtf8(c.pay)});
-        Attempts a;
+        test::Attempts a;
         a.add(run(stations));
         EXPECT_TRUE(a.other.isEmpty()) << a.other.join('\n').toStdString();
         EXPECT_EQ(a.numbers.size(), k);
         ASSERT_EQ(a.refused.size() + a.busy.size(), k);
-        for (const Attempts::Refusal& f : a.refused)
+        for (const test::Attempt& f : a.refused)
             EXPECT_EQ(f.message, QString::fromUtf8(c.refusal));
         const Rows after = db().select(QStringLiteral("select 预付款剩余,积分,订水总次数 from 客户资料 where id=:id"),
                                        {{QStringLiteral("id"), customer}});
@@ -387,7 +347,7 @@ TEST_P(OrderStationsTest, AStationKilledAtAnyMomentLeavesOnlyWholeOrders)
     SCOPED_TRACE(seed);  // the moments of this run, to run it again
     std::mt19937 random(seed);
     const int kills = 5;
-    Attempts all;
+    test::Attempts all;
     for (int k = 0; k < kills; ++k) {
         auto station = start(confirming(100000, k + 1, customers_,
                                         {QStringLiteral("products=") + kProducts, QStringLiteral("lines=3-3"),
@@ -405,7 +365,7 @@ TEST_P(OrderStationsTest, AStationKilledAtAnyMomentLeavesOnlyWholeOrders)
     all.add(run({confirming(5, kills + 1, customers_,
                             {QStringLiteral("products=") + kProducts, QStringLiteral("lines=3-3"), QStringLiteral("close=1")})}));
     EXPECT_TRUE(all.other.isEmpty()) << all.other.join('\n').toStdString();
-    for (const Attempts::Refusal& f : all.refused)
+    for (const test::Attempt& f : all.refused)
         EXPECT_EQ(f.message, kShortOfPrepayment);
     expectWholeOrders(all, 3, 3, kills);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from 销售临时表")).toInt(), 0);
