@@ -20,9 +20,11 @@ protected:
         test::StationsFixture::SetUp();
         if (!db_)
             return;
-        test::addWarehouse(db(), QStringLiteral("一号库"));
-        test::addWorker(db(), QStringLiteral("张三"), {{"配送提成", "是"}});
-        customer_ = test::addCustomer(db(), {{"积分", Money().toVariant()}});
+        customer_ = test::addDepot(db(), {QStringLiteral("一号库"),
+                                          {},
+                                          {{"张三", {{"配送提成", "是"}}}},
+                                          {QVariantMap{{"积分", Money().toVariant()}}}})
+                        .first();
         for (int i = 1; i <= 6; ++i) {
             const QString doc = QStringLiteral("20261211%1").arg(i, 4, 10, QLatin1Char('0'));
             QVariantMap line{{"单据编号", doc}, {"客户编号", customer_}, {"应付货款", money("12.35").toVariant()}};

@@ -22,8 +22,6 @@ namespace {
 using test::addCustomer;
 using test::addProduct;
 using test::addStock;
-using test::addWarehouse;
-using test::addWorker;
 
 const QDate kDay(2026, 12, 11);
 const QString kWarehouse = QStringLiteral("一号库");
@@ -70,21 +68,9 @@ protected:
         test::StationsFixture::SetUp();
         if (!db_)
             return;
-        addWarehouse(db(), kWarehouse);
-        const struct {
-            const char* name;
-            const char* price;
-            const char* commission;
-        } products[] = {{"桶装水", "12.5", "0.5"}, {"矿泉水", "2.35", "0.1"}, {"纯净水", "8", "0.3"}};
-        for (const auto& p : products) {
-            addProduct(db(), {{QStringLiteral("产品名称"), QString::fromUtf8(p.name)},
-                              {QStringLiteral("单价"), money(p.price).toVariant()},
-                              {QStringLiteral("业务员提成"), money(p.commission).toVariant()},
-                              {QStringLiteral("产品类型"), QStringLiteral("水")}});
-            addStock(db(), kWarehouse, QString::fromUtf8(p.name), 100000);
-        }
-        addWorker(db(), QStringLiteral("李四"), {{QStringLiteral("电话"), QStringLiteral("13700000002")},
-                                                 {QStringLiteral("配送提成"), QStringLiteral("是")}});
+        test::Depot depot{kWarehouse,
+                          {{"桶装水", "12.5", "0.5", 100000}, {"矿泉水", "2.35", "0.1", 100000}, {"纯净水", "8", "0.3", 100000}},
+                          {{"李四", {{"电话", "13700000002"}, {"配送提成", "是"}}}}};
         // Balances that run out during a run, one that never covers an order,
         // one that lasts, customers who pay cash, and one whose totals an
         // older program left empty.
@@ -98,12 +84,13 @@ protected:
                          {"250.35", "3", 2, 2, "25"}, {"0", "0", 0, 0, "0"}, {"0", "15", 7, 21, "150.7"},
                          {"0", "0", 1, 3, "24"}};
         for (const auto& c : customers)
-            customers_ << addCustomer(db(), {{QStringLiteral("预付款剩余"), money(c.prepayment).toVariant()},
-                                             {QStringLiteral("积分"), money(c.points).toVariant()},
-                                             {QStringLiteral("订水总次数"), c.orders},
-                                             {QStringLiteral("订水总数量"), c.units},
-                                             {QStringLiteral("订水总金额"), money(c.amount).toVariant()}});
-        customers_ << addCustomer(db());
+            depot.customers << QVariantMap{{"预付款剩余", money(c.prepayment).toVariant()},
+                                           {"积分", money(c.points).toVariant()},
+                                           {"订水总次数", c.orders},
+                                           {"订水总数量", c.units},
+                                           {"订水总金额", money(c.amount).toVariant()}};
+        depot.customers << QVariantMap{};
+        customers_ = test::addDepot(db(), depot);
     }
 
     // The arguments of a station that confirms n orders for the customers.
