@@ -3,7 +3,6 @@
 #include "session/app_context.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
-#include "session/clock.h"
 #include "storage/db.h"
 #include "storage/money.h"
 #include "support/builders.h"
@@ -29,24 +28,14 @@ using namespace ts::test;
 
 class BoardFormTest : public FormTest {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        if (!db_)
-            return;
-        clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(8, 0)));
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        FormTest::TearDown();
-    }
     qint64 line(const QString& document, QVariantMap columns = {})
     {
         columns.insert(QStringLiteral("单据编号"), document);
         return test::addOrderLine(db(), columns);
     }
     LoginValues& login() { return LoginValues::current(); }
+
+    HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(8, 0))};
 };
 
 TEST_P(BoardFormTest, TheBoardShowsTodayAndFollowsEveryCommittedOrder)

@@ -10,7 +10,6 @@
 #include "money/batch_receipt.h"
 #include "money/iou.h"
 #include "orders/Uxiaoshou.h"
-#include "session/clock.h"
 #include "storage/db.h"
 #include "storage/money.h"
 #include "support/builders.h"
@@ -43,13 +42,7 @@ protected:
         FormTest::SetUp();
         if (!db_)
             return;
-        clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(16, 0)));
         addWarehouse(db(), QStringLiteral("一号库"));
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        FormTest::TearDown();
     }
     // With TONGSHUI_SCREENSHOTS=<folder> the window as the test left it.
     static void picture(QWidget* w, const QString& name)
@@ -66,6 +59,8 @@ protected:
     {
         return db().scalar(QStringLiteral("select 交款完毕 from 产品销售开票 where id=:id"), {{"id", id}}).toBool();
     }
+
+    HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(16, 0))};
 };
 
 TEST_P(IouFormTest, TheBoardsBatchReceiptSettlesTheShownCashLines)

@@ -51,17 +51,17 @@ TEST_P(IouStationsTest, OneStationWinsEachRepayment)
         ASSERT_EQ(out.at(s).size(), kRepayments) << out.at(s).join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < kRepayments; ++i) {
         for (int pair = 0; pair < 2; ++pair) {
-            const QString a = out.at(2 * pair).at(i);
-            const QString b = out.at(2 * pair + 1).at(i);
-            const int wins = (a == QLatin1String("ok")) + (b == QLatin1String("ok"));
+            using Kind = test::Attempt::Kind;
+            const test::Attempt a = test::parseAttempt(out.at(2 * pair).at(i));
+            const test::Attempt b = test::parseAttempt(out.at(2 * pair + 1).at(i));
+            const int wins = (a.kind == Kind::Ok) + (b.kind == Kind::Ok);
             EXPECT_LE(wins, 1) << i;
-            for (const QString& l : {a, b})
-                EXPECT_TRUE(l == QLatin1String("ok") || l.startsWith(QLatin1String("refused ")) || l.startsWith(QLatin1String("busy ")))
-                    << l.toStdString();
+            for (const test::Attempt& l : {a, b})
+                EXPECT_TRUE(l.kind == Kind::Ok || l.kind == Kind::Refused || l.kind == Kind::Busy) << l.line.toStdString();
             // A station that did not win was told why, or both met each other
             // past every retry.
             if (wins == 0) {
-                EXPECT_TRUE(a.startsWith(QLatin1String("busy ")) || b.startsWith(QLatin1String("busy "))) << i;
+                EXPECT_TRUE(a.kind == Kind::Busy || b.kind == Kind::Busy) << i;
             }
             (pair == 0 ? moneyWins : ticketWins) += wins;
         }

@@ -4,7 +4,6 @@
 #include "money/Ushoukuan.h"
 #include "orders/Ufahuo.h"
 #include "widgets/data_grid.h"
-#include "session/clock.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
 
@@ -32,19 +31,14 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(16, 0)));
-        addWarehouse(db(), QStringLiteral("一号库"));
-        addWorker(db(), QStringLiteral("张三"), {{"配送提成", "是"}});
-        addProduct(db(), {{"产品名称", "桶装水"}});
-        customer_ = addCustomer(db(), {{"客户姓名", "王老五"}, {"联系地址", "城东路1号"}});
+        customer_ = addDepot(db(), {QStringLiteral("一号库"),
+                                    {{"桶装水"}},
+                                    {{"张三", {{"配送提成", "是"}}}},
+                                    {QVariantMap{{"客户姓名", "王老五"}, {"联系地址", "城东路1号"}}}})
+                        .first();
         water_ = addOrderLine(db(), {{"客户编号", customer_}, {"数量", 3}, {"应付货款", money("30").toVariant()}});
         addOrderLine(db(), {{"客户编号", customer_}, {"产品名称", "饮水机"}, {"产品类型", "饮水机"}, {"数量", 1},
                             {"应付货款", money("150").toVariant()}});
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        FormTest::TearDown();
     }
     static void look(QWidget* w, const QString& name)
     {
@@ -53,6 +47,7 @@ protected:
             w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
+    HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(16, 0))};
     qint64 customer_ = 0;
     qint64 water_ = 0;
 };

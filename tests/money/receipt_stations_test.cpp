@@ -20,9 +20,11 @@ protected:
         test::StationsFixture::SetUp();
         if (!db_)
             return;
-        test::addWarehouse(db(), QStringLiteral("一号库"));
-        test::addWorker(db(), QStringLiteral("张三"), {{"配送提成", "是"}});
-        customer_ = test::addCustomer(db(), {{"积分", Money().toVariant()}});
+        customer_ = test::addDepot(db(), {QStringLiteral("一号库"),
+                                          {},
+                                          {{"张三", {{"配送提成", "是"}}}},
+                                          {QVariantMap{{"积分", Money().toVariant()}}}})
+                        .first();
         for (int i = 1; i <= 6; ++i) {
             const QString doc = QStringLiteral("20261211%1").arg(i, 4, 10, QLatin1Char('0'));
             QVariantMap line{{"单据编号", doc}, {"客户编号", customer_}, {"应付货款", money("12.35").toVariant()}};
@@ -46,25 +48,18 @@ TEST_P(ReceiptStationsTest, EachOrderIsReceivedOnceWhicheverStationWins)
 {
     const QString cash = cash_.join(QLatin1Char(','));
     const QString slips = prepaid_.join(QLatin1Char(','));
-    const QList<QStringList> out = run({{"receive-orders", "现金", cash},
-                                        {"receive-orders", "现金", cash},
-                                        {"receive-orders", "现金", cash},
-                                        {"receive-orders", "预付款回单", slips},
-                                        {"receive-orders", "预付款回单", slips}});
-    int ok = 0;
-    int busy = 0;
-    for (const QStringList& lines : out) {
-        for (const QString& l : lines) {
-            if (l == QLatin1String("ok"))
-                ++ok;
-            else if (l.startsWith(QLatin1String("busy ")))
-                ++busy;
-            else
-                EXPECT_TRUE(l == QStringLiteral("refused 已经收款完毕，不能再收款了")
-                            || l == QStringLiteral("refused 此单已经回单完毕！！"))
-                    << l.toStdString();
-        }
-    }
+    test::Attempts out;
+    out.add(run({{"receive-orders", "现金", cash},
+                 {"receive-orders", "现金", cash},
+                 {"receive-orders", "现金", cash},
+                 {"receive-orders", "预付款回单", slips},
+                 {"receive-orders", "预付款回单", slips}}));
+    const int ok = out.ok;
+    const int busy = int(out.busy.size());
+    EXPECT_TRUE(out.other.isEmpty()) << out.other.join('\n').toStdString();
+    for (const QString& m : out.refusals())
+        EXPECT_TRUE(m == QStringLiteral("已经收款完毕，不能再收款了") || m == QStringLiteral("此单已经回单完毕！！"))
+            << m.toStdString();
     // Every order is paid by exactly one station (a station kept out past
     // its retries wrote nothing, and another took the order).
     EXPECT_EQ(ok, 6);

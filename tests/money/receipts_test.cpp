@@ -1,6 +1,5 @@
 #include "money/receipts.h"
 #include "prepaid/cards.h"
-#include "session/clock.h"
 #include "storage/db.h"
 #include "storage/money.h"
 #include "support/builders.h"
@@ -27,16 +26,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(15, 30)));
-        test::addWarehouse(db(), kWarehouse);
-        test::addWorker(db(), QStringLiteral("张三"), {{"配送提成", "是"}});
-        test::addWorker(db(), QStringLiteral("李四"), {{"配送提成", "否"}});
-        customer_ = test::addCustomer(db(), {{"客户姓名", "王老五"}, {"积分", money("7").toVariant()}});
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        DbTest::TearDown();
+        customer_ = test::addDepot(db(), {kWarehouse,
+                                          {},
+                                          {{"张三", {{"配送提成", "是"}}}, {"李四", {{"配送提成", "否"}}}},
+                                          {QVariantMap{{"客户姓名", "王老五"}, {"积分", money("7").toVariant()}}}})
+                        .first();
     }
 
     // The fixture order: 2 buckets of water at 10 and a dispenser at 100,
@@ -131,6 +125,7 @@ protected:
         EXPECT_EQ(points(), money("7"));
     }
 
+    test::HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(15, 30))};
     qint64 customer_ = 0;
     qint64 water_ = 0;
     qint64 dispenser_ = 0;

@@ -2,7 +2,6 @@
 #include "app/Uwiring.h"
 #include "customers/Ukehu_list.h"
 #include "orders/Uxiaoshou2.h"
-#include "session/clock.h"
 #include "session/login_values.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
@@ -39,18 +38,13 @@ protected:
         FormTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        clock::setNow(kNow);
         LoginValues::current().commissionMethod = QStringLiteral("产品");
-        addWarehouse(db(), QStringLiteral("一号库"));
-        addProduct(db(), {{"产品名称", "桶装水"}, {"单价", 12}, {"产品类型", "水"}});
-        addStock(db(), QStringLiteral("一号库"), QStringLiteral("桶装水"), 50);
-        addWorker(db(), QStringLiteral("张三"));
+        addDepot(db(), {QStringLiteral("一号库"), {{"桶装水", "12", {}, 50}}, {{"张三"}}});
         FormRegistry::instance().add<Tkehu_list>();
     }
     void TearDown() override
     {
         Txiaoshou2::closeAll();
-        clock::reset();
         FormTest::TearDown();
     }
 
@@ -68,6 +62,8 @@ protected:
     Rows calls() { return db().select("select 编号,电话号码,来电时间,客户名称,客户编号,联系地址,处理结果,录音文件,订单编号 "
                                       "from 来电历史记录表 order by 编号"); }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
+
+    HeldClock clock_{kNow};
 };
 
 TEST_P(CallWindowTest, ACallOpensOneWindowPerNumberAndLogsTheCallOnce)

@@ -29,19 +29,13 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(10, 20, 0)));
-        addWorker(db(), QStringLiteral("张三"));
-        addWorker(db(), QStringLiteral("李四"));
-        const qint64 c = addCustomer(db(), {{"客户姓名", "王老五"}, {"客户单位", "五金店"}});
+        const qint64 c =
+            addDepot(db(), {{}, {}, {{"张三"}, {"李四"}}, {QVariantMap{{"客户姓名", "王老五"}, {"客户单位", "五金店"}}}})
+                .first();
         for (const char* product : {"桶装水", "矿泉水"})
             lines_ << addOrderLine(db(), {{"客户编号", c}, {"产品名称", QString::fromUtf8(product)},
                                           {"时间", "2026-12-11 08:15:00"}, {"电话", "13900000001"},
                                           {"地址", "北京市海淀区中关村大街二十七号院"}});
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        FormTest::TearDown();
     }
     // Saved as a picture when TONGSHUI_SCREENSHOTS names a folder.
     static void look(QWidget* w, const QString& name)
@@ -51,6 +45,7 @@ protected:
             w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
+    HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(10, 20, 0))};
     QList<qint64> lines_;
 };
 

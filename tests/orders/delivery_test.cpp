@@ -17,16 +17,14 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        clock::setNow(QDateTime(QDate(2026, 12, 11), QTime(11, 5, 30)));
-        customer_ = test::addCustomer(db(), {{"客户姓名", "王老五"}, {"客户地区", "城东"}, {"手工编码", "W5"},
-                                             {"客户单位", "五金店"}});
-        test::addWorker(db(), QStringLiteral("张三"));
-        test::addWorker(db(), QStringLiteral("李四"));
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        DbTest::TearDown();
+        customer_ = test::addDepot(db(), {{},
+                                          {},
+                                          {{"张三"}, {"李四"}},
+                                          {QVariantMap{{"客户姓名", "王老五"},
+                                                       {"客户地区", "城东"},
+                                                       {"手工编码", "W5"},
+                                                       {"客户单位", "五金店"}}}})
+                        .first();
     }
     qint64 line(QVariantMap columns = {})
     {
@@ -41,6 +39,7 @@ protected:
                            {{"id", id}});
     }
 
+    test::HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(11, 5, 30))};
     qint64 customer_ = 0;
 };
 

@@ -2,7 +2,6 @@
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
 #include "books/order_events.h"
-#include "session/clock.h"
 #include "session/login_values.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -19,10 +18,6 @@ namespace ts {
 namespace {
 
 using test::addCustomer;
-using test::addProduct;
-using test::addStock;
-using test::addWarehouse;
-using test::addWorker;
 using test::insertRow;
 
 Money money(const char* text)
@@ -108,40 +103,24 @@ protected:
         test::DbTest::SetUp();
         if (!db_)
             return;
-        clock::setNow(kNow);
         login.operatorName = QStringLiteral("王丽");
         login.commissionMethod = QStringLiteral("产品");
         login.stockWarning = QStringLiteral("提示");
-        addWarehouse(db(), kWarehouse);
-        addProduct(db(), {{QStringLiteral("产品名称"), kWater},
-                          {QStringLiteral("单价"), money("10").toVariant()},
-                          {QStringLiteral("业务员提成"), money("0.5").toVariant()},
-                          {QStringLiteral("产品类型"), QStringLiteral("水")}});
-        addProduct(db(), {{QStringLiteral("产品名称"), kSpring},
-                          {QStringLiteral("单价"), money("2.5").toVariant()},
-                          {QStringLiteral("业务员提成"), money("0.1").toVariant()},
-                          {QStringLiteral("产品类型"), QStringLiteral("水")}});
-        addStock(db(), kWarehouse, kWater, 10);
-        addStock(db(), kWarehouse, kSpring, 100);
-        addWorker(db(), QStringLiteral("张三"), {{QStringLiteral("电话"), QStringLiteral("13700000001")},
-                                                 {QStringLiteral("配送提成"), QStringLiteral("否")}});
-        addWorker(db(), QStringLiteral("李四"), {{QStringLiteral("电话"), QStringLiteral("13700000002")},
-                                                 {QStringLiteral("配送提成"), QStringLiteral("是")}});
-        customer = addCustomer(db(), {{QStringLiteral("客户姓名"), QStringLiteral("赵一")},
-                                      {QStringLiteral("联系电话"), QStringLiteral("13912345678")},
-                                      {QStringLiteral("联系地址"), QStringLiteral("花园路1号")},
-                                      {QStringLiteral("手工编码"), QStringLiteral("A01")},
-                                      {QStringLiteral("订水总数量"), 5},
-                                      {QStringLiteral("订水总金额"), money("50").toVariant()},
-                                      {QStringLiteral("订水总次数"), 2},
-                                      {QStringLiteral("预付款剩余"), money("25").toVariant()},
-                                      {QStringLiteral("积分"), money("3").toVariant()},
-                                      {QStringLiteral("最后订水时间"), QStringLiteral("2026-12-01")}});
-    }
-    void TearDown() override
-    {
-        clock::reset();
-        test::DbTest::TearDown();
+        customer = test::addDepot(db(), {kWarehouse,
+                                         {{kWater, "10", "0.5", 10}, {kSpring, "2.5", "0.1", 100}},
+                                         {{"张三", {{"电话", "13700000001"}, {"配送提成", "否"}}},
+                                          {"李四", {{"电话", "13700000002"}, {"配送提成", "是"}}}},
+                                         {QVariantMap{{"客户姓名", "赵一"},
+                                                      {"联系电话", "13912345678"},
+                                                      {"联系地址", "花园路1号"},
+                                                      {"手工编码", "A01"},
+                                                      {"订水总数量", 5},
+                                                      {"订水总金额", money("50").toVariant()},
+                                                      {"订水总次数", 2},
+                                                      {"预付款剩余", money("25").toVariant()},
+                                                      {"积分", money("3").toVariant()},
+                                                      {"最后订水时间", "2026-12-01"}}}})
+                       .first();
     }
 
     OrderEntry entry() { return OrderEntry(db(), login); }
@@ -183,6 +162,7 @@ protected:
         return db().select(QStringLiteral("select * from 客户资料 where id=:id"), {{QStringLiteral("id"), id}}).map(0);
     }
 
+    test::HeldClock clock_{kNow};
     LoginValues login;
     qint64 customer = 0;
 };

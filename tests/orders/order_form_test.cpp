@@ -2,7 +2,6 @@
 #include "app/Uwiring.h"
 #include "customers/Ukehu_list.h"
 #include "orders/Uxiaoshou.h"
-#include "session/clock.h"
 #include "session/login_values.h"
 #include "storage/money.h"
 #include "support/builders.h"
@@ -39,27 +38,17 @@ protected:
         FormTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        clock::setNow(kNow);
         LoginValues& login = LoginValues::current();
         login.commissionMethod = QStringLiteral("产品");
         login.stockWarning = QStringLiteral("提示");
-        addWarehouse(db(), QStringLiteral("一号库"));
-        addProduct(db(), {{"产品名称", "桶装水"}, {"单价", 12}, {"产品类型", "水"}, {"业务员提成", 0.5}});
-        addProduct(db(), {{"产品名称", "矿泉水"}, {"单价", 8}, {"产品类型", "水"}, {"业务员提成", 0.2}});
-        addStock(db(), QStringLiteral("一号库"), QStringLiteral("桶装水"), 50);
-        addStock(db(), QStringLiteral("一号库"), QStringLiteral("矿泉水"), 20);
-        addWorker(db(), QStringLiteral("张三"), {{"电话", "13700000000"}});
+        addDepot(db(), {QStringLiteral("一号库"),
+                        {{"桶装水", "12", "0.5", 50}, {"矿泉水", "8", "0.2", 20}},
+                        {{"张三", {{"电话", "13700000000"}}}}});
         addRegion(db(), QStringLiteral("海淀区"), {QStringLiteral("中关村")});
         addCustomerType(db(), QStringLiteral("家庭"));
         // The searches pick from the customer list.
         FormRegistry::instance().add<Tkehu_list>();
     }
-    void TearDown() override
-    {
-        clock::reset();
-        FormTest::TearDown();
-    }
-
     void open(Txiaoshou& form, qint64 customerId = 0, const QString& phone = {})
     {
         form.prepare(customerId, phone);
@@ -92,6 +81,8 @@ protected:
     }
 
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
+
+    HeldClock clock_{kNow};
 };
 
 TEST_P(OrderFormTest, AKnownCustomerFoundByTelephoneOrdersTwoProducts)

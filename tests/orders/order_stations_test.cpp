@@ -22,8 +22,6 @@ namespace {
 using test::addCustomer;
 using test::addProduct;
 using test::addStock;
-using test::addWarehouse;
-using test::addWorker;
 
 const QDate kDay(2026, 12, 11);
 const QString kWarehouse = QStringLiteral("一号库");
@@ -37,46 +35,6 @@ Money money(const char* text)
 {
     return money(QString::fromUtf8(text));
 }
-
-// What the stations printed, one entry per attempt.
-struct Attempts {
-    struct Refusal {
-        QString message;
-        qint64 customer = 0;
-        QString method;
-        Money total;
-    };
-    QStringList numbers;  // of the orders a station was told were written
-    QList<Refusal> refused;
-    // Attempts that met the other stations in their way past every retry:
-    // the operator is told so and nothing is written, which the totals of
-    // every test prove. Rare, and only on a heavily loaded machine.
-    QStringList busy;
-    QStringList other;    // error lines
-
-    void add(const QStringList& lines)
-    {
-        for (const QString& l : lines) {
-            if (l.startsWith(QLatin1String("ok "))) {
-                numbers << l.mid(3);
-            } else if (l.startsWith(QLatin1String("refused "))) {
-                const QStringList parts = l.mid(8).split(QLatin1Char('\t'));
-                const QStringList what = parts.value(1).split(QLatin1Char(' '));
-                refused.append({parts.at(0), what.value(0).toLongLong(), what.value(1), money(what.value(2))});
-            } else if (l.startsWith(QLatin1String("busy ")) && l.mid(5).section(QLatin1Char('\t'), 0, 0) == busyMessage()) {
-                busy << l;
-            } else {
-                other << l;
-            }
-        }
-    }
-    void add(const QList<QStringList>& outputs)
-    {
-        for (const QStringList& lines : outputs)
-            add(lines);
-    }
-    int count() const { return int(numbers.size() + refused.size() + busy.size()); }
-};
 
 // The columns of a customer that an order moves.
 struct Totals {
@@ -110,21 +68,9 @@ protected:
         test::StationsFixture::SetUp();
         if (!db_)
             return;
-        addWarehouse(db(), kWarehouse);
-        const struct {
-            const char* name;
-            const char* price;
-            const char* commission;
-        } products[] = {{"桶装水", "12.5", "0.5"}, {"矿泉水", "2.35", "0.1"}, {"纯净水", "8", "0.3"}};
-        for (const auto& p : products) {
-            addProduct(db(), {{QStringLiteral("产品名称"), QString::fromUtf8(p.name)},
-                              {QStringLiteral("单价"), money(p.price).toVariant()},
-                              {QStringLiteral("业务员提成"), money(p.commission).toVariant()},
-                              {QStringLiteral("产品类型"), QStringLiteral("水")}});
-            addStock(db(), kWarehouse, QString::fromUtf8(p.name), 100000);
-        }
-        addWorker(db(), QStringLiteral("李四"), {{QStringLiteral("电话"), QStringLiteral("13700000002")},
-                                                 {QStringLiteral("配送提成"), QStringLiteral("是")}});
+        test::Depot depot{kWarehouse,
+                          {{"桶装水", "12.5", "0.5", 100000}, {"矿泉水", "2.35", "0.1", 100000}, {"纯净水", "8", "0.3", 100000}},
+                          {{"李四", {{"电话", "13700000002"}, {"配送提成", "是"}}}}};
         // Balances that run out during a run, one that never covers an order,
         // one that lasts, customers who pay cash, and one whose totals an
         // older program left empty.
@@ -138,12 +84,13 @@ protected:
                          {"250.35", "3", 2, 2, "25"}, {"0", "0", 0, 0, "0"}, {"0", "15", 7, 21, "150.7"},
                          {"0", "0", 1, 3, "24"}};
         for (const auto& c : customers)
-            customers_ << addCustomer(db(), {{QStringLiteral("预付款剩余"), money(c.prepayment).toVariant()},
-                                             {QStringLiteral("积分"), money(c.points).toVariant()},
-                                             {QStringLiteral("订水总次数"), c.orders},
-                                             {QStringLiteral("订水总数量"), c.units},
-                                             {QStringLiteral("订水总金额"), money(c.amount).toVariant()}});
-        customers_ << addCustomer(db());
+            depot.customers << QVariantMap{{"预付款剩余", money(c.prepayment).toVariant()},
+                                           {"积分", money(c.points).toVariant()},
+                                           {"订水总次数", c.orders},
+                                           {"订水总数量", c.units},
+                                           {"订水总金额", money(c.amount).toVariant()}};
+        depot.customers << QVariantMap{};
+        customers_ = test::addDepot(db(), depot);
     }
 
     // The arguments of a station that confirms n orders for the customers.
@@ -181,7 +128,7 @@ protected:
     // 0001…n, stock and customers moved by exactly what the lines say.
     // `unreported` orders may have been written without their station
     // printing so (a station killed between the commit and the print).
-    void expectWholeOrders(const Attempts& a, int minLines, int maxLines, int unreported = 0)
+    void expectWholeOrders(const test::Attempts& a, int minLines, int maxLines, int unreported = 0)
     {
         const Rows r = db().select(QStringLiteral("select 单据编号,购物日期,客户编号,收款方式,产品名称,数量,销售单价,"
                                                   "应付货款,售前库存,售后库存 from 产品销售开票 order by id"));
@@ -279,7 +226,7 @@ protected:
 
         // A refusal for want of prepayment: the balance, which only falls,
         // is still short of that order now.
-        for (const Attempts::Refusal& f : a.refused) {
+        for (const test::Attempt& f : a.refused) {
             if (f.message != kShortOfPrepayment)
                 continue;
             EXPECT_EQ(f.method, kPrepaid);
@@ -299,7 +246,7 @@ TEST_P(OrderStationsTest, TwoThenFourStationsGetEveryOrderWholeUnderItsOwnNumber
         int stations;
         int orders;
     };
-    Attempts all;
+    test::Attempts all;
     int seed = 0;
     for (const Run size : {Run{2, 200}, Run{4, 60}}) {
         SCOPED_TRACE(size.stations);
@@ -307,12 +254,12 @@ TEST_P(OrderStationsTest, TwoThenFourStationsGetEveryOrderWholeUnderItsOwnNumber
         for (int s = 0; s < size.stations; ++s)
             stations << confirming(size.orders, ++seed, customers_, {QStringLiteral("products=") + kProducts,
                                                                     QStringLiteral("book=20")});
-        Attempts a;
+        test::Attempts a;
         a.add(run(stations));
         EXPECT_TRUE(a.other.isEmpty()) << a.other.join('\n').toStdString();
         EXPECT_EQ(a.count(), size.stations * size.orders);
         // The only refusal: a balance short of the order.
-        for (const Attempts::Refusal& f : a.refused)
+        for (const test::Attempt& f : a.refused)
             EXPECT_EQ(f.message, kShortOfPrepayment);
         all.numbers << a.numbers;
         all.refused << a.refused;
@@ -322,7 +269,7 @@ TEST_P(OrderStationsTest, TwoThenFourStationsGetEveryOrderWholeUnderItsOwnNumber
     // he was picked, and the two dates both have orders.
     const qint64 neverCovered = customers_.at(1);
     EXPECT_TRUE(std::any_of(all.refused.begin(), all.refused.end(),
-                            [&](const Attempts::Refusal& f) { return f.customer == neverCovered; }));
+                            [&](const test::Attempt& f) { return f.customer == neverCovered; }));
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from 产品销售开票 where 客户编号=:id"),
                           {{QStringLiteral("id"), neverCovered}})
                   .toInt(),
@@ -359,12 +306,12 @@ TEST_P(OrderStationsTest, AcrossStationsExactlyWhatTheBalanceOrTheStockCoversIsW
             stations << confirming(k / 2, s + 1, {customer},
                                    {QStringLiteral("products=限量水"), QStringLiteral("lines=1-1"),
                                     QStringLiteral("qty=1-1"), QStringLiteral("pay=") + QString::fromUtf8(c.pay)});
-        Attempts a;
+        test::Attempts a;
         a.add(run(stations));
         EXPECT_TRUE(a.other.isEmpty()) << a.other.join('\n').toStdString();
         EXPECT_EQ(a.numbers.size(), k);
         ASSERT_EQ(a.refused.size() + a.busy.size(), k);
-        for (const Attempts::Refusal& f : a.refused)
+        for (const test::Attempt& f : a.refused)
             EXPECT_EQ(f.message, QString::fromUtf8(c.refusal));
         const Rows after = db().select(QStringLiteral("select 预付款剩余,积分,订水总次数 from 客户资料 where id=:id"),
                                        {{QStringLiteral("id"), customer}});
@@ -387,7 +334,7 @@ TEST_P(OrderStationsTest, AStationKilledAtAnyMomentLeavesOnlyWholeOrders)
     SCOPED_TRACE(seed);  // the moments of this run, to run it again
     std::mt19937 random(seed);
     const int kills = 5;
-    Attempts all;
+    test::Attempts all;
     for (int k = 0; k < kills; ++k) {
         auto station = start(confirming(100000, k + 1, customers_,
                                         {QStringLiteral("products=") + kProducts, QStringLiteral("lines=3-3"),
@@ -405,7 +352,7 @@ TEST_P(OrderStationsTest, AStationKilledAtAnyMomentLeavesOnlyWholeOrders)
     all.add(run({confirming(5, kills + 1, customers_,
                             {QStringLiteral("products=") + kProducts, QStringLiteral("lines=3-3"), QStringLiteral("close=1")})}));
     EXPECT_TRUE(all.other.isEmpty()) << all.other.join('\n').toStdString();
-    for (const Attempts::Refusal& f : all.refused)
+    for (const test::Attempt& f : all.refused)
         EXPECT_EQ(f.message, kShortOfPrepayment);
     expectWholeOrders(all, 3, 3, kills);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from 销售临时表")).toInt(), 0);

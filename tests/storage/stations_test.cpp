@@ -7,24 +7,14 @@ using namespace ts;
 
 namespace {
 
-struct Tally {
-    int ok = 0;
-    QStringList refused;  // messages
-    QStringList other;    // busy and error lines
-};
-
-Tally tally(const QList<QStringList>& outputs)
+// What the stations printed: every attempt done or refused, none kept out
+// by another station past its retries and none failed.
+test::Attempts tally(const QList<QStringList>& outputs)
 {
-    Tally t;
-    for (const QStringList& lines : outputs)
-        for (const QString& l : lines) {
-            if (l == QLatin1String("ok"))
-                ++t.ok;
-            else if (l.startsWith(QLatin1String("refused ")))
-                t.refused << l.mid(8);
-            else if (l != QLatin1String("holding"))
-                t.other << l;
-        }
+    test::Attempts t;
+    t.add(outputs);
+    t.other = t.busy + t.other;
+    t.busy.clear();
     return t;
 }
 
@@ -43,11 +33,11 @@ TEST_P(StationsTest, SameNamesAndAddressesFromFourStationsGiveOneRowEach)
         stations << QStringList{"add-products", "纯净水", QString::number(n)};
         stations << QStringList{"add-customers", "人民路", QString::number(n)};
     }
-    const Tally t = tally(run(stations));
+    const test::Attempts t = tally(run(stations));
     EXPECT_TRUE(t.other.isEmpty()) << t.other.join('\n').toStdString();
     EXPECT_EQ(t.ok, 2 * n);
     EXPECT_EQ(t.refused.size(), 2 * 3 * n);
-    for (const QString& m : t.refused)
+    for (const QString& m : t.refusals())
         EXPECT_TRUE(m == "此产品名称已经存在！！" || m == "该客户地址已经存在！！") << m.toStdString();
     EXPECT_EQ(count("select count(*) from 产品列表 where 产品名称 like '纯净水%'"), n);
     EXPECT_EQ(count("select count(distinct 产品名称) from 产品列表 where 产品名称 like '纯净水%'"), n);
@@ -80,7 +70,7 @@ TEST_P(StationsTest, EveryCheckThenWriteRuleHoldsWithFourStations)
         QList<QStringList> stations;
         for (int s = 0; s < 4; ++s)
             stations << QStringList{"add", c.kind, QStringLiteral("名%1_").arg(c.kind), QString::number(c.n)};
-        const Tally t = tally(run(stations));
+        const test::Attempts t = tally(run(stations));
         EXPECT_TRUE(t.other.isEmpty()) << c.kind << ": " << t.other.join('\n').toStdString();
         const QString like = QStringLiteral("名%1\\_%%").arg(c.kind);
         const Binds b{{"p", like}};
@@ -89,7 +79,7 @@ TEST_P(StationsTest, EveryCheckThenWriteRuleHoldsWithFourStations)
         EXPECT_EQ(db().scalar(QStringLiteral("select count(distinct %1)").arg(c.column) + where, b).toInt(), c.n) << c.kind;
         if (c.refusal) {
             EXPECT_EQ(t.ok, c.n) << c.kind;
-            EXPECT_EQ(t.refused, QStringList(3 * c.n, QString::fromUtf8(c.refusal))) << c.kind;
+            EXPECT_EQ(t.refusals(), QStringList(3 * c.n, QString::fromUtf8(c.refusal))) << c.kind;
         } else {
             EXPECT_EQ(t.ok, 4 * c.n) << c.kind;
         }
@@ -109,9 +99,9 @@ TEST_P(StationsTest, RenamingOneCustomerFromFourStationsLandsEveryRename)
     QList<QStringList> stations;
     for (int s = 0; s < 4; ++s)
         stations << QStringList{"rename-customer", QString::number(id), QStringLiteral("站%1名").arg(s), QString::number(n)};
-    const Tally t = tally(run(stations));
+    const test::Attempts t = tally(run(stations));
     EXPECT_TRUE(t.other.isEmpty()) << t.other.join('\n').toStdString();
-    EXPECT_TRUE(t.refused.isEmpty()) << t.refused.join('\n').toStdString();
+    EXPECT_TRUE(t.refused.isEmpty()) << t.refusals().join('\n').toStdString();
     EXPECT_EQ(t.ok, 4 * n);
     // Whoever renamed last, the copies carry the same name as the customer.
     const QString name = db().scalar("select 客户姓名 from 客户资料 where id=:id", {{"id", id}}).toString();

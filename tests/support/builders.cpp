@@ -1,5 +1,7 @@
 #include "support/builders.h"
 
+#include "session/clock.h"
+
 #include <atomic>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,38 @@ void addStock(Db& db, const QString& warehouse, const QString& product, int unit
 void addCustomerType(Db& db, const QString& type, Money commission)
 {
     insertRow(db, QStringLiteral("客户类型"), {{QStringLiteral("客户类型"), type}, {QStringLiteral("提成"), commission.toVariant()}});
+}
+
+QList<qint64> addDepot(Db& db, const Depot& depot)
+{
+    if (!depot.warehouse.isEmpty())
+        addWarehouse(db, depot.warehouse);
+    for (const Depot::Product& p : depot.products) {
+        QVariantMap columns{{QStringLiteral("产品名称"), p.name}, {QStringLiteral("产品类型"), p.type}};
+        if (!p.price.isEmpty())
+            columns.insert(QStringLiteral("单价"), money(p.price).toVariant());
+        if (!p.commission.isEmpty())
+            columns.insert(QStringLiteral("业务员提成"), money(p.commission).toVariant());
+        addProduct(db, columns);
+        if (p.units)
+            addStock(db, depot.warehouse, p.name, *p.units);
+    }
+    for (const Depot::Worker& w : depot.workers)
+        addWorker(db, w.name, w.columns);
+    QList<qint64> customers;
+    for (const QVariantMap& c : depot.customers)
+        customers << addCustomer(db, c);
+    return customers;
+}
+
+HeldClock::HeldClock(const QDateTime& now)
+{
+    clock::setNow(now);
+}
+
+HeldClock::~HeldClock()
+{
+    clock::reset();
 }
 
 } // namespace ts::test

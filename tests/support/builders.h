@@ -3,9 +3,13 @@
 #include "storage/db.h"
 #include "storage/money.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace ts::test {
 
@@ -34,6 +38,41 @@ qint64 addOrderLine(Db& db, const QVariantMap& columns = {});
 // 库房名称, and 库存总表 holding `units` of a product there.
 void addWarehouse(Db& db, const QString& name);
 void addStock(Db& db, const QString& warehouse, const QString& product, int units);
+
+// What most order, receipt and delivery tests start from, written in one
+// call: a warehouse, the products it stocks, the delivery workers and the
+// customers.
+struct Depot {
+    struct Product {
+        QString name;
+        QString price = {};             // 单价, an amount as typed; empty: none
+        QString commission = {};        // 业务员提成, the same
+        std::optional<int> units = {};  // in 库存总表 of the warehouse; none: no stock row
+        QString type = QStringLiteral("水");
+    };
+    struct Worker {
+        QString name;
+        QVariantMap columns = {};  // more columns of 员工列表 (电话, 配送提成)
+    };
+    QString warehouse = QStringLiteral("一号库");  // empty: none
+    QList<Product> products = {};
+    QList<Worker> workers = {};
+    QList<QVariantMap> customers = {};  // as addCustomer takes them
+};
+
+// Writes the depot: the warehouse, each product and its stock, the workers,
+// the customers, in that order. Returns the ids of the customers.
+QList<qint64> addDepot(Db& db, const Depot& depot);
+
+// Keeps the program's clock at one moment while it lives; a fixture holds
+// one to put every test on the same day and puts the clock back after.
+class HeldClock {
+public:
+    explicit HeldClock(const QDateTime& now);
+    ~HeldClock();
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+};
 
 // An amount written as text ("12.5"); a text that is no amount fails the test.
 Money money(const QString& text);

@@ -19,10 +19,22 @@ QString postgresServer();
 // out. Without it a missing server fails the PostgreSQL tests.
 bool postgresOptedOut();
 
-// A new database holding the program's schema: a SQLite file in `dir`, or a
-// new PostgreSQL database cloned from a template made once per process.
+// A new database holding the program's schema: a SQLite file in `dir`
+// copied from a template file, or a new PostgreSQL database cloned from a
+// template database. A ctest run makes both templates once (prepareRun); a
+// test binary started by hand makes its own once per process. The templates
+// hold the initial operator with the program's real hash of its password,
+// so no test pays for hashing unless it hashes on purpose.
 // Returns nullptr (and sets *skip) when PostgreSQL is not available.
 std::unique_ptr<Db> freshDb(Engine engine, const QTemporaryDir& dir, std::string* skip);
+
+// The databases one ctest run shares: prepareRun writes the templates before
+// the first test, finishRun drops them and every database the run's tests
+// made after the last. A run is known by the ctest process that started its
+// tests, so two runs at once (of two working copies on one server) never
+// share or drop each other's databases. Both return false with *error set.
+bool prepareRun(QString* error);
+bool finishRun(QString* error);
 
 // A new, empty target (no tables) of the given engine, for tests of
 // creating a database.
