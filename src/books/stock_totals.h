@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace ts {
 
@@ -15,16 +16,18 @@ namespace stock {
 struct Taken {
     bool found = false;   // the warehouse holds a row for the product
     bool enough = true;   // false: refused, nothing taken (only when asked to refuse)
-    int before = 0;       // the count around this change, when found
-    int after = 0;
+    bool fits = true;     // false: refused, nothing taken, the count would leave its column's range
+    qint64 before = 0;    // the count around this change, when found
+    qint64 after = 0;
 };
 
 // Takes n units off the product's stock in the warehouse. With
 // refuseShortfall the stock is left alone and `enough` is false when it holds
 // fewer than n; otherwise it may go below zero. The row stays locked to this
 // transaction until it ends, so `before` and `after` are the values around
-// this very change.
-Taken take(Db& db, const QString& warehouse, const QString& product, int n, bool refuseShortfall);
+// this very change. A count the column cannot hold is never written,
+// whatever was asked: `fits` is false and nothing is taken.
+Taken take(Db& db, const QString& warehouse, const QString& product, qint64 n, bool refuseShortfall);
 
 // The product's rows in every warehouse, gone with the product itself.
 void forget(Db& db, const QString& product);
