@@ -45,6 +45,50 @@ Taken take(Db& db, const QString& warehouse, const QString& product, qint64 n, b
     return t;
 }
 
+bool receive(Db& db, const Received& r)
+{
+    db.requireTransaction("stock::receive");
+    const Binds b{{QStringLiteral("w"), r.warehouse},
+                  {QStringLiteral("id"), r.productId ? QVariant(r.productId) : QVariant()},
+                  {QStringLiteral("p"), r.product},
+                  {QStringLiteral("spec"), r.spec},
+                  {QStringLiteral("price"), r.unitPrice.toVariant()},
+                  {QStringLiteral("n"), r.n},
+                  {QStringLiteral("amount"), r.amount.toVariant()},
+                  {QStringLiteral("commission"), r.commission.toVariant()},
+                  {QStringLiteral("most"), qint64(std::numeric_limits<int>::max())}};
+    if (r.n > std::numeric_limits<int>::max() || r.n < 0)
+        return false;
+    return db.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,规格,单价,数量,金额,业务员提成) "
+                                 "values (:w,:id,:p,:spec,:price,:n,:amount,:commission) "
+                                 "on conflict (产品名称,库房名称) do update set "
+                                 "数量=coalesce(库存总表.数量,0)+excluded.数量, "
+                                 "金额=coalesce(库存总表.金额,0)+excluded.金额, "
+                                 "业务员提成=excluded.业务员提成 "
+                                 "where cast(coalesce(库存总表.数量,0) as bigint)+excluded.数量<=:most"),
+                  b)
+        > 0;
+}
+
+bool issue(Db& db, const QString& warehouse, const QString& product, qint64 n, Money amount)
+{
+    db.requireTransaction("stock::issue");
+    // The condition is read on the newest committed count, as in take().
+    return db.run(QStringLiteral("update 库存总表 set 数量=coalesce(数量,0)-:n, 金额=coalesce(金额,0)-:amount "
+                                 "where 产品名称=:p and 库房名称=:w and coalesce(数量,0)>=:n"),
+                  {{QStringLiteral("w"), warehouse},
+                   {QStringLiteral("p"), product},
+                   {QStringLiteral("n"), n},
+                   {QStringLiteral("amount"), amount.toVariant()}})
+        > 0;
+}
+
+void dropEmptyRowsWithoutWarehouse(Db& db)
+{
+    db.requireTransaction("stock::dropEmptyRowsWithoutWarehouse");
+    db.run(QStringLiteral("delete from 库存总表 where coalesce(库房名称,'')='' and coalesce(数量,0)=0"));
+}
+
 void forget(Db& db, const QString& product)
 {
     db.requireTransaction("stock::forget");

@@ -29,6 +29,25 @@ void bookReturn(Db& db, const EmptyReturn& r)
         db.run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:warehouse,:product,:n)"), b);
 }
 
+void bookIssue(Db& db, const EmptyIssue& i)
+{
+    db.requireTransaction("emptyStock::bookIssue");
+    const Binds b{{QStringLiteral("product"), i.product},
+                  {QStringLiteral("warehouse"), i.warehouse},
+                  {QStringLiteral("n"), i.quantity}};
+    db.run(QStringLiteral("update 空桶库存表 set 数量=coalesce(数量,0)-:n "
+                          "where 产品名称=:product and 库房名称=:warehouse"),
+           b);
+    db.run(QStringLiteral("insert into 空桶出库明细表 (产品名称,数量,时间,操作员,库房名称,出库备注) "
+                          "values (:product,:n,:at,:operator,:warehouse,:remark)"),
+           {{QStringLiteral("product"), i.product},
+            {QStringLiteral("n"), i.quantity},
+            {QStringLiteral("at"), dbDateTime(i.at)},
+            {QStringLiteral("operator"), i.operatorName},
+            {QStringLiteral("warehouse"), i.warehouse},
+            {QStringLiteral("remark"), i.remark.isEmpty() ? QVariant() : QVariant(i.remark)}});
+}
+
 int count(Db& db, const QString& product, const QString& warehouse)
 {
     const Rows rows = db.select(QStringLiteral("select sum(数量) as n from 空桶库存表 "
