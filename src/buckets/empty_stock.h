@@ -23,10 +23,6 @@ struct EmptyReturn {
 
 namespace emptyStock {
 
-// Lock name (Db::serialise): a product's first empty buckets in a warehouse
-// make its row, one station at a time.
-inline const QString kStockLock = QStringLiteral("空桶库存表");
-
 // Inside the caller's transaction (throws when none is open). The stock row
 // is created when the product has none in that warehouse yet.
 void bookReturn(Db& db, const EmptyReturn& r);

@@ -1,4 +1,5 @@
 #include "books/stock_totals.h"
+#include "buckets/empty_stock.h"
 #include "session/clock.h"
 #include "stock/stock_movements.h"
 #include "storage/dates.h"
@@ -278,6 +279,10 @@ TEST_P(StockMovementsTest, ListsTakeWholeDaysAndTheViewSplitsWaterFromTheRest)
 TEST_P(StockMovementsTest, TheUpgradeMergesDuplicateStockRows)
 {
     db().run(QStringLiteral("drop index ux_stock_product"));
+    db().run(QStringLiteral("drop index ux_empty_stock"));
+    for (int n : {4, 6})
+        db().run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:w,:p,:n)"),
+                 {{QStringLiteral("w"), kFirst}, {QStringLiteral("p"), kWater}, {QStringLiteral("n"), n}});
     db().run(QStringLiteral("insert into 库存总表 (库房名称,产品名称,数量,金额) values (:w,:p,5,12.5)"),
              {{QStringLiteral("w"), kFirst}, {QStringLiteral("p"), kWater}});
     db().run(QStringLiteral("insert into 库存总表 (库房名称,产品名称,数量,金额) values (:w,:p,3,7.5)"),
@@ -291,6 +296,13 @@ TEST_P(StockMovementsTest, TheUpgradeMergesDuplicateStockRows)
     ASSERT_TRUE(moves().receive(document(kFirst, {line(kWater, 1)})).outcome);
     EXPECT_EQ(count(QStringLiteral("select count(*) from 库存总表 where 库房名称='一号库' and 产品名称='桶装水'")), 1);
     EXPECT_EQ(stock(kWater).first, 16);
+    // The empty buckets too; an empty-bucket return adds to their one row.
+    db().write([&] {
+        emptyStock::bookReturn(db(), {kWater, 2, kFirst, QStringLiteral("王丽"), QString(), 0, kNow});
+    });
+    const Rows empties = db().select(QStringLiteral("select 数量 from 空桶库存表"));
+    ASSERT_EQ(empties.size(), 1);
+    EXPECT_EQ(empties.value(0, 0).toInt(), 12);
 }
 
 TS_BOTH_ENGINES(StockMovementsTest);
