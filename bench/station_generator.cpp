@@ -324,6 +324,43 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
     db.handle().commit();
     progress(QStringLiteral("订单共 %1 行").arg(counts.orderLines));
 
+    // ---- stock movements: a delivery from the maker most days, goods
+    // issued to the shop now and then ----
+    {
+        BatchInsert in(db, QStringLiteral("入库明细表"),
+                       cols("产品编号,产品名称,单价,数量,金额,原始单据编号,单据日期,备注,入库单号,入库时间,库房名称"), 200);
+        BatchInsert out(db, QStringLiteral("出库明细表"),
+                        cols("产品编号,产品名称,单价,数量,金额,原始单据编号,单据日期,备注,出库单号,出库时间,库房名称"), 200);
+        db.handle().transaction();
+        int supplierDoc = 0;
+        for (QDate day = first; day <= size.lastDay; day = day.addDays(1)) {
+            const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+            const QString number = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0001");
+            if (day.dayOfWeek() != 7) {
+                ++supplierDoc;
+                for (int pi = 0; pi < 3; ++pi) {
+                    const Product& p = kProducts[std::size_t(pi)];
+                    const int qty = 50 + rnd.below(150);
+                    const Money price = Money::yuan(p.priceYuan / 2);
+                    in.add({pi + 1, u8(p.name), QVariant::fromValue(price), qty, QVariant::fromValue(price * qty),
+                            QStringLiteral("GY%1").arg(supplierDoc, 6, 10, QLatin1Char('0')), dayText, QString(), number,
+                            dayText, u8("总库")});
+                }
+            }
+            if (day.day() % 3 == 0) {
+                const Product& p = kProducts[std::size_t(4 + rnd.below(3))];
+                const Money price = Money::yuan(p.priceYuan / 2);
+                const int qty = 1 + rnd.below(10);
+                out.add({5, u8(p.name), QVariant::fromValue(price), qty, QVariant::fromValue(price * qty),
+                         QStringLiteral("LY%1").arg(day.toJulianDay()), dayText, QString(), number, dayText, u8("总库")});
+            }
+        }
+        in.flush();
+        out.flush();
+        db.handle().commit();
+        progress(QStringLiteral("出入库明细已写入"));
+    }
+
     // ---- customers, with the totals their orders gave them ----
     BatchInsert rows(db, QStringLiteral("客户资料"),
                      cols("id,客户类型,客户地区,联系电话,客户姓名,客户单位,身份证号,生日,联系地址,小区域,最后订水时间,手工编码,"
