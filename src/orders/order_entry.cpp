@@ -73,11 +73,24 @@ QStringList OrderEntry::workers()
     return QStringList{kNoWorker} + DeliveryWorkers(db_).names();
 }
 
-QStringList OrderEntry::customerNames()
+QStringList OrderEntry::nameSuggestions(const QString& typed, int limit)
 {
-    QStringList names{QString()};
-    for (const QString& n : db_.select(QStringLiteral("select 客户姓名 from 客户资料")).texts(0))
-        names << n.trimmed();
+    if (typed.trimmed().isEmpty() || limit <= 0)
+        return {};
+    ContainsSearch contains(db_.engine());
+    contains.add(str("客户姓名"), QStringLiteral("typed"), typed.trimmed());
+    // A few more rows than shown: namesakes are offered once.
+    const Rows r = db_.select(QStringLiteral("select 客户姓名 from 客户资料 where 1=1") + contains.conditions()
+                                  + QStringLiteral(" order by id limit ") + QString::number(limit * 4),
+                              contains.binds());
+    QStringList names;
+    for (const QString& n : r.texts(0)) {
+        const QString name = n.trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+        if (names.size() == limit)
+            break;
+    }
     return names;
 }
 

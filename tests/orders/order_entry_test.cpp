@@ -621,6 +621,15 @@ TEST_P(OrderEntryTest, SearchesFindOneNoneOrSeveral)
               "不能选择空客户姓名，自动识别为新客户，如果您认为是老客户，请重新选择");
     EXPECT_EQ(entry().byExactName(QStringLiteral("赵一"))->id, customer);
     EXPECT_FALSE(entry().byExactName(QStringLiteral("赵")));
+
+    // The name box offers the names holding what was typed, each once.
+    addCustomer(db(), {{QStringLiteral("客户姓名"), QStringLiteral("赵二 ")}, {QStringLiteral("联系电话"), QStringLiteral("1")}});
+    addCustomer(db(), {{QStringLiteral("客户姓名"), QStringLiteral("孙赵明")}, {QStringLiteral("联系电话"), QStringLiteral("2")}});
+    EXPECT_EQ(entry().nameSuggestions(QStringLiteral("赵")), (QStringList{"赵一", "赵二", "孙赵明"}));
+    EXPECT_EQ(entry().nameSuggestions(QStringLiteral("赵"), 2), (QStringList{"赵一", "赵二"}));
+    EXPECT_EQ(entry().nameSuggestions(QStringLiteral("孙赵明")), QStringList{"孙赵明"});
+    EXPECT_TRUE(entry().nameSuggestions(QStringLiteral("  ")).isEmpty());
+    EXPECT_TRUE(entry().nameSuggestions(QStringLiteral("钱")).isEmpty());
 }
 
 TEST_P(OrderEntryTest, LinesArePricedAndTheirCommissionFollowsTheMethod)
