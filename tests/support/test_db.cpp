@@ -188,12 +188,21 @@ QString templateDatabase(std::string* skip)
     if (name.isEmpty() && failure.isEmpty()) {
         QString error;
         const QStringList run = serverDatabases(runTemplateName(), &error);
-        if (run.contains(runTemplateName()))
+        if (run.contains(runTemplateName())) {
             name = runTemplateName();
-        else if (error.isEmpty() && makePgTemplate(prefix() + QStringLiteral("template"), &error))
-            name = prefix() + QStringLiteral("template");
-        else
+        } else if (error.isEmpty()) {
+            // Started by hand, this process names its databases by its pid:
+            // what a dead process of the same pid left on a long-lived
+            // server goes first.
+            for (const QString& left : serverDatabases(prefix(), &error))
+                serverExec(QStringLiteral("drop database if exists %1 with (force)").arg(left), &error);
+            if (error.isEmpty() && makePgTemplate(prefix() + QStringLiteral("template"), &error))
+                name = prefix() + QStringLiteral("template");
+            else
+                failure = error;
+        } else {
             failure = error;
+        }
     }
     if (!failure.isEmpty())
         *skip = "cannot create the template database: " + failure.toStdString();
