@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ts {
@@ -166,8 +167,18 @@ MainBoard::MainBoard(LoginValues& login, LineForms forms, QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addWidget(buildLegend());
 
-    // Every window that commits orders says so here.
-    connect(&OrderEvents::instance(), &OrderEvents::ordersChanged, this, [this] { runAction(this, [this] { refresh(); }); });
+    // Every window that commits orders says so here. The board reads again
+    // once the operation that told it has returned, from the event loop, and
+    // several commits in a row (a batch, two call windows) give one reading:
+    // the clerk who confirmed never waits for the board.
+    auto* refreshSoon = new QTimer(this);
+    refreshSoon->setSingleShot(true);
+    refreshSoon->setInterval(0);
+    connect(refreshSoon, &QTimer::timeout, this, [this] { runAction(this, [this] { refresh(); }); });
+    connect(&OrderEvents::instance(), &OrderEvents::ordersChanged, refreshSoon, [refreshSoon] {
+        if (!refreshSoon->isActive())
+            refreshSoon->start();
+    });
 
     if (login_.specialRequirement == QStringLiteral("vidi")) {
         for (const QString& c : OrderBoard::vidiHiddenColumns())

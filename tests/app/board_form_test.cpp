@@ -70,7 +70,9 @@ TEST_P(BoardFormTest, TheBoardShowsTodayAndFollowsEveryCommittedOrder)
     OrderEntry entry(db(), login());
     ASSERT_TRUE(entry.addProduct(basket, "矿泉水", 0, {}, d.paymentMethod, &rate));
     ASSERT_TRUE(entry.confirm(d).outcome);
-    EXPECT_EQ(grid->rowCount(), 2);
+    // Read again once the confirmation has returned, never inside it.
+    EXPECT_EQ(grid->rowCount(), 1);
+    QTRY_COMPARE(grid->rowCount(), 2);
     // The operator stays on the line he was on; the new order comes below.
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(w.board()->figure("未送桶数"), "2  桶");  // 矿泉水 has no type 水 here
