@@ -45,6 +45,11 @@ struct Station {
     DbTarget target;
     std::unique_ptr<Db> db;
     std::unique_ptr<BareSql> bare;
+    qint64 customers = 0;  // the highest customer id: the station's size
+
+    // A customer three quarters down the list on the ten-year station
+    // (150,000 of 200,000); on a smaller one, as far down in proportion.
+    qint64 farDown() const { return std::max<qint64>(1, std::min<qint64>(150000, customers * 3 / 4)); }
 };
 
 std::map<Engine, Station>& stations()
@@ -65,7 +70,12 @@ bool openStation(Engine engine, const char* variable)
         std::fprintf(stderr, "%s: %s\n", variable, error.toUtf8().constData());
         return false;
     }
-    stations()[engine] = Station{*target, std::move(db), BareSql::open(*target)};
+    const qint64 customers = db->scalar(QStringLiteral("select coalesce(max(id),0) from 客户资料")).toLongLong();
+    if (customers == 0) {
+        std::fprintf(stderr, "%s: the station has no customers\n", variable);
+        return false;
+    }
+    stations()[engine] = Station{*target, std::move(db), BareSql::open(*target), customers};
     return true;
 }
 
@@ -279,7 +289,8 @@ void BM_SaveCustomerWithListOpen(benchmark::State& state, Engine engine)
     const Query q = list.search(CustomerFilter().onOpening());
     showFirstScreen(*grid, *s.db, q);
     paintTimes().clear();
-    const qint64 id = state.range(0);
+    // 10: near the top; 150000: far down, or as far in proportion.
+    const qint64 id = state.range(0) == 150000 ? s.farDown() : std::min<qint64>(state.range(0), s.customers);
     CustomerRecords records(*s.db);
     CustomerInput input = *records.load(id);
     int n = 0;
@@ -379,9 +390,9 @@ LoginValues orderLogin()
 
 // The regular customer orders every few days and has years of order lines;
 // the occasional one a handful.
-qint64 customerOfKind(int kind)
+qint64 customerOfKind(const Station& s, int kind)
 {
-    return kind == 0 ? 1 : 150000;
+    return kind == 0 ? 1 : s.farDown();
 }
 
 const char* customerLabel(int kind)
@@ -407,7 +418,7 @@ void BM_OrderFormCustomerLoad(benchmark::State& state, Engine engine, int kind)
     Station& s = stations().at(engine);
     const LoginValues login = orderLogin();
     OrderEntry entry(*s.db, login);
-    const qint64 id = customerOfKind(kind);
+    const qint64 id = customerOfKind(s, kind);
     const QString phone = telephoneOf(*s.db, entry, id);
     if (phone.isEmpty()) {
         state.SkipWithError("the customer's telephone does not find him alone");
@@ -588,7 +599,7 @@ void BM_ConfirmOrder(benchmark::State& state, Engine engine)
     clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 0)));
     const LoginValues login = orderLogin();
     OrderEntry entry(*s.db, login);
-    const qint64 id = customerOfKind(0);
+    const qint64 id = customerOfKind(s, 0);
     const std::optional<CustomerView> v = entry.load(id);
     if (!v) {
         state.SkipWithError("no such customer");
