@@ -154,8 +154,15 @@ void confirmOne(Db& db, OrderEntry& entry, qint64 customerId, const QList<QPair<
         else
             report("refused", c.outcome.message + QLatin1Char('\t') + QString::number(customerId) + QLatin1Char(' ')
                                   + d.paymentMethod + QLatin1Char(' ') + total.toDecimalString());
+        // Closing the window drops its basket. The attempt was told above,
+        // once: a busy file here leaves the basket to the main window's
+        // clearing at close, as on a station, and is no second attempt.
         step = "close";
-        basket.clear();
+        try {
+            basket.clear();
+        } catch (const DbBusy& e) {
+            std::fprintf(stderr, "basket left for the clearing at close: %s\n", e.message().toUtf8().constData());
+        }
     } catch (const DbBusy& e) {
         report("busy", e.message() + QLatin1Char('\t') + QLatin1String(step));
     } catch (const DbError& e) {
