@@ -101,9 +101,11 @@ MainBoard::MainBoard(LoginValues& login, LineForms forms, QWidget* parent)
     grid_->setRowColor([this](int row) -> QColor {
         if (!colour_)
             return {};
-        const QVariantMap r = grid_->rowValues(row);
-        return colourFor(OrderBoard::colourOf(r.value(str("交款完毕")).toBool(), r.value(str("发货完毕")).toBool(),
-                                              r.value(str("收款方式")).toString(), r.value(str("回单登记")).toString()));
+        // Asked for every painted cell: four fields, not the row's sixty.
+        static const QString paid = str("交款完毕"), delivered = str("发货完毕"), method = str("收款方式"),
+                             slip = str("回单登记");
+        return colourFor(OrderBoard::colourOf(grid_->value(row, paid).toBool(), grid_->value(row, delivered).toBool(),
+                                              grid_->value(row, method).toString(), grid_->value(row, slip).toString()));
     });
     // The selected line keeps black text, coloured or not.
     QPalette selected = grid_->view()->palette();
