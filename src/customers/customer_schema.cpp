@@ -94,8 +94,11 @@ SchemaPart customersSchemaPart()
         uniqueIndex("ux_sub_districts", "小区域", "区域, 小区域"),
         uniqueIndex("ux_special_prices", "特价表", "客户编号, 产品名称"),
     };
-    p.otherObjects = {QStringLiteral("kehu_fts")};
-    p.createObjects = [](Db& db) { createSearchIndexes(db); };
+    p.otherObjects = {QStringLiteral("kehu_fts"), QStringLiteral("客户短词"), QStringLiteral("短词位置")};
+    p.createObjects = [](Db& db) {
+        createSearchIndexes(db);
+        createShortTermIndex(db);
+    };
     p.steps = {
         {1,
          [](Db& db, QStringList* skipped) {
@@ -122,6 +125,8 @@ SchemaPart customersSchemaPart()
                                       {QStringLiteral("手工编码"), QStringLiteral("code")},
                                       {QStringLiteral("联系地址"), QStringLiteral("address")}});
          }},
+        // Two-character names and addresses found from an index of their own.
+        {8, [](Db& db, QStringList*) { createShortTermIndex(db); }},
     };
     return p;
 }

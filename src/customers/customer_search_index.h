@@ -27,6 +27,13 @@ void createSearchIndexes(Db& db);
 // columns as they were at its version.
 void createSearchIndexes(Db& db, const QList<SearchIndexColumn>& columns);
 
+// Two-character texts have no trigram, and most Chinese names and many
+// street names are two characters: the names and addresses keep every
+// two-character part in a table of their own (客户短词), kept in step by
+// triggers on both engines, so such a search is an index lookup. Safe to
+// run again; a new table is filled from the rows already there.
+void createShortTermIndex(Db& db);
+
 // Conditions for `where 1=1 ...` that find typed texts anywhere in customer
 // columns with exactly the rows of `column like '%typed%'` under the
 // engine's own like (SQLite folds ASCII case, PostgreSQL does not), typed
@@ -44,8 +51,10 @@ public:
     QString conditions() const;
     Binds binds() const;
 
-    // Typed texts of fewer characters than this are compared row by row.
+    // Typed texts of fewer characters than this are compared row by row,
+    // but for a name or an address of exactly kShortTermLength.
     static constexpr int kIndexedLength = 3;
+    static constexpr int kShortTermLength = 2;
 
 private:
     Engine engine_;

@@ -37,6 +37,13 @@ void expectUpToDate(Db& db)
     const Rows found =
         db.select(QStringLiteral("select 客户姓名 from 客户资料 where 1=1") + search.conditions(), search.binds());
     EXPECT_EQ(found.texts("客户姓名"), QStringList{"张三丰"});
+    // And by two characters, from the short-term table the upgrade filled.
+    ContainsSearch twoCharacters(db.engine());
+    twoCharacters.add(QStringLiteral("客户姓名"), QStringLiteral("n"), QStringLiteral("三丰"));
+    EXPECT_EQ(db.select(QStringLiteral("select 客户姓名 from 客户资料 where 1=1") + twoCharacters.conditions(),
+                        twoCharacters.binds())
+                  .texts("客户姓名"),
+              QStringList{"张三丰"});
     // The customer load's indexes on his lines, in place of the one on the
     // customer alone.
     const QString indexes = db.engine() == Engine::Sqlite
