@@ -5,6 +5,7 @@
 #include "session/app_context.h"
 #include "customers/Ukehu_add.h"
 #include "orders/Uxiaoshou2.h"
+#include "stock/stock_movements.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
 #include "widgets/application.h"
@@ -76,6 +77,16 @@ TEST_P(WindowsFitTest, EveryWindowFitsTheScreen)
                        {"联系地址", "北京市海淀区中关村大街一号院二号楼三单元四层四〇一室东侧"},
                        {"客户地区", "海淀区"},
                        {"小区域", "中关村"}});
+    // Stock and a receipt of it, under names as long as a station gives them.
+    const QString warehouse = QStringLiteral("北京市海淀区中关村第一分店后院仓库");
+    const QString product = QStringLiteral("农夫山泉天然饮用水十八点九升桶装（含桶押金）");
+    addDepot(db(), {warehouse, {{product, "20", "1.5", 100}}, {}, {}});
+    StockDocument receipt;
+    receipt.sourceNumber = QStringLiteral("GYS-2026-12-0001");
+    receipt.warehouse = warehouse;
+    receipt.remark = QStringLiteral("十二月第一批进货，含返还空桶");
+    receipt.lines = {StockLine{1, product, QStringLiteral("18.9升"), Money::yuan(12), 99999, Money::yuan(1199988), {}}};
+    ASSERT_TRUE(StockMovements(db(), QStringLiteral("admin")).receive(receipt).outcome);
     Tlogin login;
     look(&login, QStringLiteral("Tlogin"));
     Thuanying welcome(programDir());

@@ -8,6 +8,7 @@
 #include "storage/money.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
+#include "support/pdf_reading.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,52 +26,6 @@ namespace ts::printing {
 namespace {
 
 using namespace ts::test;
-
-QString squeezed(const QString& s)
-{
-    return s.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
-}
-
-// What a reader finds in the PDF, without the spaces and line ends that
-// pdftotext puts between table cells and characters. The CJK fonts draw 水,
-// 月, 日 and a few more with the glyph of the matching Kangxi radical, which
-// is what the PDF then gives back for them: both sides are compared in the
-// compatibility form (NFKC), where the two are the same character.
-QString pdfText(const QString& path, int page = 0)
-{
-    QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
-    EXPECT_TRUE(p.waitForFinished(60000)) << "pdftotext (poppler-utils) did not run";
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    return squeezed(QString::fromUtf8(p.readAllStandardOutput()));
-}
-
-struct PdfInfo {
-    int pages = 0;
-    QSizeF pageMm;
-};
-
-PdfInfo pdfInfo(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(p.waitForFinished(60000)) << "pdfinfo (poppler-utils) did not run";
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    PdfInfo info;
-    info.pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out).captured(1).toInt();
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    info.pageMm = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 25.4 / 72;
-    return info;
-}
-
-void expectAll(const QString& text, const QStringList& wanted)
-{
-    for (const QString& w : wanted)
-        EXPECT_TRUE(text.contains(squeezed(w))) << w.toStdString() << " not in " << text.toStdString();
-}
 
 const QString kAddress = QStringLiteral("北京市海淀区中关村大街二十七号院");
 
