@@ -80,7 +80,7 @@ printing::Printout printout(const HandoverFigures& f, const std::optional<Period
         html += QStringLiteral("<p align=\"center\">") + station.name.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h2 align=\"center\">") + str("业务交接单") + QStringLiteral("</h2>");
     if (period)
-        html += QStringLiteral("<p align=\"center\">") + str("从") + dbDate(period->from) + str("到")
+        html += QStringLiteral("<p align=\"center\">") + str("从 ") + dbDate(period->from) + str(" 到 ")
                 + dbDate(period->to) + QStringLiteral("</p>");
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">");
     html += pair("总收入", f.income, "总支出", f.expenses);

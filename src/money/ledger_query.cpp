@@ -68,7 +68,7 @@ printing::Printout LedgerQuery::printout(const Rows& rows, const Filter& f)
 {
     QString html = QStringLiteral("<h3 align=\"center\">") + str("收支明细查询") + QStringLiteral("</h3>");
     if (f.byDate)
-        html += QStringLiteral("<p align=\"center\">") + str("从") + dbDate(f.from) + str("到") + dbDate(f.to)
+        html += QStringLiteral("<p align=\"center\">") + str("从 ") + dbDate(f.from) + str(" 到 ") + dbDate(f.to)
                 + QStringLiteral("</p>");
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
     for (const char* c : kShown)

@@ -2,8 +2,10 @@
 // and their categories.
 
 #include "books/ledger.h"
+#include "customers/customer_spreadsheet.h"
 #include "money/hand_entries.h"
 #include "money/handover_slip.h"
+#include "money/ledger_query.h"
 #include "money/money_categories.h"
 #include "storage/db.h"
 #include "storage/schema_version.h"
@@ -240,6 +242,66 @@ TEST_P(LedgerTest, BusinessRowsGoByTheirKeyAndHandEntriesNever)
     EXPECT_EQ(db().select(u("select 单据编号 from 费用登记表 where 录入类型='业务生成'")).texts(0),
               QStringList{u("202612110002")});
     EXPECT_EQ(row(handId).size(), 1);
+}
+
+TEST_P(LedgerTest, TheQueryFiltersNewestFirstAndPrintsAndExportsWhatItFound)
+{
+    addFixture();
+    test::addWorker(db(), u("李四"));
+    using Type = LedgerQuery::Type;
+    struct Case {
+        const char* what;
+        LedgerQuery::Filter filter;
+        QStringList names;  // 资金名称 of the rows, newest first
+    };
+    const auto period = [](Type type, QDate from, QDate to) {
+        LedgerQuery::Filter f;
+        f.type = type;
+        f.byDate = true;
+        f.from = from;
+        f.to = to;
+        return f;
+    };
+    LedgerQuery::Filter byName;
+    byName.byName = true;
+    byName.name = u("送水收款");
+    LedgerQuery::Filter byHandler;
+    byHandler.byHandler = true;
+    byHandler.handler = u("李四");
+    const Case cases[] = {
+        {"the last day, its row of 18:30 included", period(Type::All, QDate(2026, 12, 11), QDate(2026, 12, 11)),
+         {u("卖废品"), u("水票回收"), u("返还饮水机押金"), u("饮水机清洗"), u("水票销售"), u("送水收款")}},
+        {"expenses of the period", period(Type::Expense, QDate(2026, 12, 10), QDate(2026, 12, 11)),
+         {u("房租支出"), u("水票回收"), u("返还饮水机押金"), u("桶押金返还")}},
+        {"income of a day", period(Type::Income, QDate(2026, 12, 12), QDate(2026, 12, 12)), {u("送水收款")}},
+        {"one name, every day", byName, QStringList(4, u("送水收款"))},
+        {"one handler", byHandler, {u("房租支出"), u("卖废品")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db().select(LedgerQuery::query(c.filter)).texts(u("资金名称")), c.names) << c.what;
+
+    LedgerQuery query(db());
+    EXPECT_EQ(query.names(Type::Income), QStringList{u("其他收入")});
+    EXPECT_EQ(query.names(Type::All).size(), 1 + MoneyCategories::initialNames(MoneyCategories::Kind::Expense).size());
+    EXPECT_EQ(query.handlers(), QStringList{u("李四")});
+
+    const LedgerQuery::Filter f = period(Type::Expense, QDate(2026, 12, 10), QDate(2026, 12, 11));
+    const Rows found = db().select(LedgerQuery::query(f));
+    const QString html = LedgerQuery::printout(found, f).html;
+    for (const char* wanted : {"收支明细查询", "从 2026-12-10 到 2026-12-11", "房租支出", "金额合计：-665"})
+        EXPECT_TRUE(html.contains(u(wanted))) << wanted;
+
+    const QString path = dir_.filePath(u("收支明细.xlsx"));
+    ASSERT_TRUE(LedgerQuery::exportList(found, path).ok);
+    SheetRows sheet;
+    QString error;
+    ASSERT_TRUE(readWorksheet(path, &sheet, &error)) << error.toStdString();
+    ASSERT_EQ(sheet.size(), 1 + found.size());
+    EXPECT_EQ(sheet.at(0), (QVariantList{u("编号"), u("资金名称"), u("金额"), u("经手人"), u("时间"), u("资金类型"),
+                                         u("录入类型")}));
+    EXPECT_EQ(sheet.at(1).value(1), QVariant(u("房租支出")));
+    EXPECT_EQ(sheet.at(1).value(2), QVariant(-500.0));
+    EXPECT_EQ(sheet.at(1).value(6), QVariant(u("手工录入")));
 }
 
 TEST_P(LedgerTest, CategoriesStartWithTheUsualNamesAndHoldEachNameOnce)
