@@ -51,6 +51,7 @@ Tfeiyong_chaxun::Tfeiyong_chaxun(QWidget* parent) : Form(parent)
         type_->addButton(b, id++);
         types->addWidget(b);
     }
+    types->addStretch();
     type_->button(0)->setChecked(true);
     connect(type_, &QButtonGroup::idClicked, this, [this] { runAction(this, [this] { fillNames(); }); });
 
@@ -59,6 +60,7 @@ Tfeiyong_chaxun::Tfeiyong_chaxun(QWidget* parent) : Form(parent)
     fitWidthTo(name_, str("接话员工资支出接话员"));
     byHandler_ = makeCheckBox(str("经手人"), this);
     handler_ = makeComboBox(str("经手人列表"), this, true);
+    fitWidthTo(handler_, str("送水工姓名"));
     byDate_ = makeCheckBox(str("时间从"), this);
     from_ = makeDateEdit(str("开始日期"), this);
     to_ = makeDateEdit(str("结束日期"), this);

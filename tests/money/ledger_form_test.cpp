@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -233,6 +235,9 @@ TEST_P(LedgerFormTest, TodaysSlipFromTheBoardShowsAndPrintsTheDaysFigures)
     const QString pdf = dir.filePath(u("slip.pdf"));
     QString error;
     ASSERT_TRUE(printing::printToPdf(slip->printout(), pdf, &error)) << error.toStdString();
+    // With TONGSHUI_SCREENSHOTS=<folder> the page is kept there to be looked at.
+    if (const QString folder = qEnvironmentVariable("TONGSHUI_SCREENSHOTS"); !folder.isEmpty())
+        QFile::copy(pdf, QDir(folder).filePath(u("业务交接单.pdf")));
     const QString text = pdfText(pdf);
     for (const char* wanted :
          {"清泉水站", "业务交接单", "从2026-12-11到2026-12-11", "总收入：292", "总支出：-40", "其中收入：",
