@@ -507,10 +507,15 @@ void BM_LedgerMonth(benchmark::State& state, Engine engine)
     grid->show();
     QApplication::processEvents();
     const QString body = q.sql.left(q.sql.lastIndexOf(QStringLiteral(" order by ")));
+    // The footer's sum as the grid asks for it: exact on both engines.
+    const QString sum = engine == Engine::Postgres
+                            ? QStringLiteral("sum(cast(nullif(trim(cast(t.\"金额\" as text)),'') as numeric))")
+                            : QStringLiteral("sum(cast(round(t.\"金额\"*10000) as integer))");
     paired(state, [&] { showFirstScreen(*grid, *s.db, q); },
            [&] {
                bareFirstScreen(*s.bare, q);
-               s.bare->read(QStringLiteral("select sum(金额) from (") + body + QStringLiteral(") t"), q.binds);
+               s.bare->read(QStringLiteral("select ") + sum + QStringLiteral(" from (") + body + QStringLiteral(") t"),
+                            q.binds);
            });
     state.counters["rows"] = grid->rowCount();
 }

@@ -44,7 +44,10 @@ Query LedgerQuery::query(const Filter& f)
         b.insert(QStringLiteral("sj1"), dbDate(f.from));
         b.insert(QStringLiteral("sj2"), dbDate(f.to.addDays(1)));
     }
-    sql += QStringLiteral(" order by 编号 desc");
+    // Newest first by date, and by number within a day: the order the
+    // period's index holds them in, so a page of a long period is read from
+    // the index instead of sorting every row of the period for it.
+    sql += QStringLiteral(" order by 时间 desc, 编号 desc");
     return {sql, b};
 }
 

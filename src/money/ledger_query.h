@@ -33,7 +33,8 @@ public:
     };
 
     // The statement for the grid: 编号, 资金名称, 金额, 经手人, 时间, 资金类型,
-    // 录入类型, 单据编号, 开票id, newest first. The period runs from the start
+    // 录入类型, 单据编号, 开票id, newest first (by 时间, then by 编号 within
+    // the same 时间). The period runs from the start
     // of `from` to the start of the day after `to`, so that a row of the
     // last day with a time of day is listed.
     static Query query(const Filter& f);

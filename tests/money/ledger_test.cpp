@@ -270,12 +270,12 @@ TEST_P(LedgerTest, TheQueryFiltersNewestFirstAndPrintsAndExportsWhatItFound)
     byHandler.handler = u("李四");
     const Case cases[] = {
         {"the last day, its row of 18:30 included", period(Type::All, QDate(2026, 12, 11), QDate(2026, 12, 11)),
-         {u("卖废品"), u("水票回收"), u("返还饮水机押金"), u("饮水机清洗"), u("水票销售"), u("送水收款")}},
+         {u("送水收款"), u("水票回收"), u("卖废品"), u("返还饮水机押金"), u("饮水机清洗"), u("水票销售")}},
         {"expenses of the period", period(Type::Expense, QDate(2026, 12, 10), QDate(2026, 12, 11)),
-         {u("房租支出"), u("水票回收"), u("返还饮水机押金"), u("桶押金返还")}},
+         {u("水票回收"), u("返还饮水机押金"), u("房租支出"), u("桶押金返还")}},
         {"income of a day", period(Type::Income, QDate(2026, 12, 12), QDate(2026, 12, 12)), {u("送水收款")}},
         {"one name, every day", byName, QStringList(4, u("送水收款"))},
-        {"one handler", byHandler, {u("房租支出"), u("卖废品")}},
+        {"one handler", byHandler, {u("卖废品"), u("房租支出")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db().select(LedgerQuery::query(c.filter)).texts(u("资金名称")), c.names) << c.what;
@@ -299,9 +299,11 @@ TEST_P(LedgerTest, TheQueryFiltersNewestFirstAndPrintsAndExportsWhatItFound)
     ASSERT_EQ(sheet.size(), 1 + found.size());
     EXPECT_EQ(sheet.at(0), (QVariantList{u("编号"), u("资金名称"), u("金额"), u("经手人"), u("时间"), u("资金类型"),
                                          u("录入类型")}));
-    EXPECT_EQ(sheet.at(1).value(1), QVariant(u("房租支出")));
-    EXPECT_EQ(sheet.at(1).value(2), QVariant(-500.0));
-    EXPECT_EQ(sheet.at(1).value(6), QVariant(u("手工录入")));
+    EXPECT_EQ(sheet.at(1).value(1), QVariant(u("水票回收")));
+    EXPECT_EQ(sheet.at(1).value(2), QVariant(-25.0));
+    EXPECT_EQ(sheet.at(1).value(6), QVariant(u("业务生成")));
+    EXPECT_EQ(sheet.at(3).value(1), QVariant(u("房租支出")));
+    EXPECT_EQ(sheet.at(3).value(6), QVariant(u("手工录入")));
 }
 
 TEST_P(LedgerTest, CategoriesStartWithTheUsualNamesAndHoldEachNameOnce)
