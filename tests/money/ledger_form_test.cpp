@@ -115,8 +115,11 @@ TEST_P(LedgerFormTest, EntriesFromTheMenuAreListedChangedAndDeletedByHandOnly)
               [&](QWidget* form) {
                   enter(form, "房租支出", "30");
                   EXPECT_EQ(messages.informations, QStringList{u("支出金额请填写负数")});
-                  child<QLineEdit>(form, u("金额"))->setText(u("-30"));
-                  QTest::mouseClick(child<QPushButton>(form, u("确定")), Qt::LeftButton);
+                  // Enter in the amount is 确定.
+                  auto* amount = child<QLineEdit>(form, u("金额"));
+                  amount->setText(u("-30"));
+                  QTest::keyClick(amount, Qt::Key_Return);
+                  EXPECT_EQ(messages.informations.last(), u("费用录入完毕！！"));
               });
     EXPECT_EQ(rows(), 3);
     messages.clear();
