@@ -17,6 +17,7 @@
 #include "orders/order_entry.h"
 #include "session/clock.h"
 #include "session/login_values.h"
+#include "stock/stock_movements.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 #include "storage/passwords.h"
@@ -715,6 +716,80 @@ void BM_ConfirmOrder(benchmark::State& state, Engine engine)
     clock::reset();
 }
 
+// A three-line receipt into the station's warehouse, beside the same
+// statements in one transaction through the engine's library. Every row it
+// writes is taken away afterwards.
+void bareReceipt(BareSql& bare, Engine engine, const StockDocument& d)
+{
+    const QString day = clock::now().date().toString(QStringLiteral("yyyyMMdd"));
+    bare.run(engine == Engine::Sqlite ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
+    for (const StockLine& l : d.lines)
+        bare.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,规格,单价,数量,金额,业务员提成) "
+                                "values (:w,:id,:p,:spec,:price,:n,:amount,:commission) "
+                                "on conflict (产品名称,库房名称) do update set 数量=coalesce(库存总表.数量,0)+excluded.数量, "
+                                "金额=coalesce(库存总表.金额,0)+excluded.金额, 业务员提成=excluded.业务员提成"),
+                 {{QStringLiteral("w"), d.warehouse}, {QStringLiteral("id"), l.productId}, {QStringLiteral("p"), l.product},
+                  {QStringLiteral("spec"), l.spec}, {QStringLiteral("price"), l.unitPrice.toVariant()},
+                  {QStringLiteral("n"), l.quantity}, {QStringLiteral("amount"), l.amount.toVariant()},
+                  {QStringLiteral("commission"), l.commission.toVariant()}});
+    if (engine == Engine::Postgres)
+        bare.run(QStringLiteral("select pg_advisory_xact_lock(2, :day)"), {{QStringLiteral("day"), day.toInt()}});
+    const QString last = bare.first(QStringLiteral("select 入库单号 from 入库明细表 where 入库单号>=:lo and 入库单号<=:hi "
+                                                   "and 库房名称=:w order by length(入库单号) desc, 入库单号 desc limit 20"),
+                                    {{QStringLiteral("lo"), day + QStringLiteral("0000")},
+                                     {QStringLiteral("hi"), day + QStringLiteral("99999")},
+                                     {QStringLiteral("w"), d.warehouse}});
+    const QString number = day + QStringLiteral("%1").arg(last.mid(8).toLongLong() + 1, 4, 10, QLatin1Char('0'));
+    for (const StockLine& l : d.lines)
+        bare.run(QStringLiteral("insert into 入库明细表 (产品编号,产品名称,规格,单价,数量,金额,原始单据编号,单据日期,备注,"
+                                "入库单号,入库时间,库房名称) values (:id,:p,:spec,:price,:n,:amount,:source,:docdate,:remark,"
+                                ":number,:day,:w)"),
+                 {{QStringLiteral("id"), l.productId}, {QStringLiteral("p"), l.product}, {QStringLiteral("spec"), l.spec},
+                  {QStringLiteral("price"), l.unitPrice.toVariant()}, {QStringLiteral("n"), l.quantity},
+                  {QStringLiteral("amount"), l.amount.toVariant()}, {QStringLiteral("source"), d.sourceNumber},
+                  {QStringLiteral("docdate"), dbDate(d.documentDate)}, {QStringLiteral("remark"), d.remark},
+                  {QStringLiteral("number"), number}, {QStringLiteral("day"), dbDate(clock::now().date())},
+                  {QStringLiteral("w"), d.warehouse}});
+    bare.run(QStringLiteral("commit"));
+}
+
+void BM_StockReceipt(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 0)));
+    StockMovements moves(*s.db, QStringLiteral("admin"));
+    const Rows products = moves.products();
+    StockDocument d;
+    d.sourceNumber = QStringLiteral("BENCH-RECEIPT");
+    d.documentDate = QDate(2026, 12, 9);
+    d.warehouse = moves.warehouses().value(0);
+    for (int i = 0; i < 3; ++i) {
+        StockLine l = StockMovements::receiptLineFor(products, i);
+        l.quantity = 10;
+        l.amount = l.unitPrice * 10;
+        d.lines << l;
+    }
+    const Rows stock = s.db->select(QStringLiteral("select 库房名称,产品名称,数量,金额 from 库存总表"));
+    paired(state,
+           [&] {
+               if (!moves.receive(d).outcome)
+                   state.SkipWithError("receipt refused");
+           },
+           [&] { bareReceipt(*s.bare, engine, d); });
+    state.counters["receipt_lines_on_file"] =
+        s.db->scalar(QStringLiteral("select count(*) from 入库明细表")).toDouble();
+    s.db->write([&] {
+        s.db->run(QStringLiteral("delete from 入库明细表 where 原始单据编号=:s"), {{QStringLiteral("s"), d.sourceNumber}});
+        for (int i = 0; i < stock.size(); ++i)
+            s.db->run(QStringLiteral("update 库存总表 set 数量=:n, 金额=:a where 库房名称=:w and 产品名称=:p"),
+                      {{QStringLiteral("n"), stock.value(i, 2).toLongLong()},
+                       {QStringLiteral("a"), Money::fromVariant(stock.value(i, 3)).toVariant()},
+                       {QStringLiteral("w"), stock.value(i, 0)},
+                       {QStringLiteral("p"), stock.value(i, 1)}});
+    });
+    clock::reset();
+}
+
 void registerAll()
 {
     const std::pair<Engine, const char*> engines[] = {{Engine::Sqlite, "SQLite"}, {Engine::Postgres, "PostgreSQL"}};
@@ -753,6 +828,7 @@ void registerAll()
                 ->Iterations(50);
         reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine); })->Iterations(50);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
+        reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
         reg("LedgerMonth", [engine](benchmark::State& s) { BM_LedgerMonth(s, engine); })->Iterations(50);
         reg("HandoverSlip", [engine](benchmark::State& s) { BM_HandoverSlip(s, engine); })->Iterations(50);
         for (bool pinned : {false, true})

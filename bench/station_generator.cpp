@@ -357,9 +357,14 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
         for (const LedgerKind& k : kLedgerKinds) {
             // A whole number of rows a day around the kind's average.
             const int rows = int(k.perDay) + (money.chance(k.perDay - int(k.perDay)) ? 1 : 0);
-            for (int r = 0; r < rows; ++r)
-                ledgerRow(u8(k.name), k.income, Money::yuan(k.leastYuan + money.below(k.mostYuan - k.leastYuan + 1)),
-                          dayText, k.byHand, k.byHand ? QString() : docPrefix + QStringLiteral("%1").arg(1 + money.below(std::max(1, seq)), 4, 10, QLatin1Char('0')));
+            for (int r = 0; r < rows; ++r) {
+                const Money amount = Money::yuan(k.leastYuan + money.below(k.mostYuan - k.leastYuan + 1));
+                // A business row names one of the day's orders.
+                QString doc;
+                if (!k.byHand)
+                    doc = docPrefix + QStringLiteral("%1").arg(1 + money.below(std::max(1, seq)), 4, 10, QLatin1Char('0'));
+                ledgerRow(u8(k.name), k.income, amount, dayText, k.byHand, doc);
+            }
         }
         counts.orderLines += written;
         sinceCommit += written;
@@ -377,6 +382,43 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
     ledger.flush();
     db.handle().commit();
     progress(QStringLiteral("订单共 %1 行，收支 %2 行").arg(counts.orderLines).arg(counts.ledgerRows));
+
+    // ---- stock movements: a delivery from the maker most days, goods
+    // issued to the shop now and then ----
+    {
+        BatchInsert in(db, QStringLiteral("入库明细表"),
+                       cols("产品编号,产品名称,单价,数量,金额,原始单据编号,单据日期,备注,入库单号,入库时间,库房名称"), 200);
+        BatchInsert out(db, QStringLiteral("出库明细表"),
+                        cols("产品编号,产品名称,单价,数量,金额,原始单据编号,单据日期,备注,出库单号,出库时间,库房名称"), 200);
+        db.handle().transaction();
+        int supplierDoc = 0;
+        for (QDate day = first; day <= size.lastDay; day = day.addDays(1)) {
+            const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+            const QString number = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0001");
+            if (day.dayOfWeek() != 7) {
+                ++supplierDoc;
+                for (int pi = 0; pi < 3; ++pi) {
+                    const Product& p = kProducts[std::size_t(pi)];
+                    const int qty = 50 + rnd.below(150);
+                    const Money price = Money::yuan(p.priceYuan / 2);
+                    in.add({pi + 1, u8(p.name), QVariant::fromValue(price), qty, QVariant::fromValue(price * qty),
+                            QStringLiteral("GY%1").arg(supplierDoc, 6, 10, QLatin1Char('0')), dayText, QString(), number,
+                            dayText, u8("总库")});
+                }
+            }
+            if (day.day() % 3 == 0) {
+                const Product& p = kProducts[std::size_t(4 + rnd.below(3))];
+                const Money price = Money::yuan(p.priceYuan / 2);
+                const int qty = 1 + rnd.below(10);
+                out.add({5, u8(p.name), QVariant::fromValue(price), qty, QVariant::fromValue(price * qty),
+                         QStringLiteral("LY%1").arg(day.toJulianDay()), dayText, QString(), number, dayText, u8("总库")});
+            }
+        }
+        in.flush();
+        out.flush();
+        db.handle().commit();
+        progress(QStringLiteral("出入库明细已写入"));
+    }
 
     // ---- customers, with the totals their orders gave them ----
     BatchInsert rows(db, QStringLiteral("客户资料"),

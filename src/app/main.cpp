@@ -8,6 +8,7 @@
 #include "orders/Uxiaoshou2.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"
+#include "session/station_folder.h"
 #include "storage/settings_files.h"
 #include "storage/time_zone.h"
 #include "widgets/application.h"
@@ -18,6 +19,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <memory>
@@ -108,7 +111,14 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (!app.installQtTranslation())
         printErr(QStringLiteral("找不到Qt的中文翻译，标准按钮和文件对话框将显示英文"));
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString installDir = QCoreApplication::applicationDirPath();
+    QString folderProblem;
+    const QString programDir =
+        ts::stationFolder(installDir, QFileInfo(installDir).isWritable(),
+                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tongshui"),
+                          &folderProblem);
+    if (!folderProblem.isEmpty())
+        printErr(folderProblem);
     ts::setProgramDir(programDir);
 
     // The branding comes from a file, not the database, so the welcome

@@ -27,5 +27,21 @@ inline const QString kNumberLock = QStringLiteral("单据编号");
 // date's numbers, and the highest number is found by length, then text.
 QString next(Db& db, const QDate& orderDate);
 
+// Another series of numbers built the same way: the date as yyyymmdd and a
+// four-digit sequence, kept in `column` of `table`, counted apart for each
+// value of `scopeColumn` (a warehouse) when one is named.
+struct Series {
+    QString table;
+    QString column;
+    QString scopeColumn = {};
+    QString scope = {};
+    // Lock name (Db::serialise), keyed by the date as yyyymmdd.
+    QString lock() const { return kNumberLock + QLatin1Char(':') + table; }
+};
+
+// The next number of `day` in the series, under the same rules as an
+// order's number.
+QString next(Db& db, const Series& series, const QDate& day);
+
 } // namespace documents
 } // namespace ts

@@ -2,16 +2,25 @@
 
 #include "storage/db.h"
 
+#include <limits>
+
 namespace ts::stock {
 
-Taken take(Db& db, const QString& warehouse, const QString& product, int n, bool refuseShortfall)
+Taken take(Db& db, const QString& warehouse, const QString& product, qint64 n, bool refuseShortfall)
 {
     db.requireTransaction("stock::take");
-    const Binds b{{QStringLiteral("w"), warehouse}, {QStringLiteral("p"), product}, {QStringLiteral("n"), n}};
+    const Binds b{{QStringLiteral("w"), warehouse}, {QStringLiteral("p"), product}, {QStringLiteral("n"), n},
+                  {QStringLiteral("least"), qint64(std::numeric_limits<int>::min())},
+                  {QStringLiteral("most"), qint64(std::numeric_limits<int>::max())}};
     // The condition is evaluated on the newest committed count (PostgreSQL
     // re-reads a row another transaction changed before it updates it), so a
-    // shortfall cannot slip in between a check and the write.
-    const QString condition = refuseShortfall ? QStringLiteral(" and coalesce(数量,0)>=:n") : QString();
+    // shortfall cannot slip in between a check and the write. The range is
+    // part of it too: SQLite would store a count beyond the 32-bit column and
+    // PostgreSQL would fail the statement with its own words.
+    // In 64 bits: PostgreSQL would fail on the 32-bit column's own arithmetic.
+    QString condition = QStringLiteral(" and cast(coalesce(数量,0) as bigint)-:n between :least and :most");
+    if (refuseShortfall)
+        condition += QStringLiteral(" and coalesce(数量,0)>=:n");
     const int changed = db.run(QStringLiteral("update 库存总表 set 数量=coalesce(数量,0)-:n "
                                               "where 产品名称=:p and 库房名称=:w")
                                    + condition,
@@ -23,15 +32,61 @@ Taken take(Db& db, const QString& warehouse, const QString& product, int n, bool
     t.found = r.value(0, QStringLiteral("c")).toLongLong() > 0;
     if (!t.found)
         return t;
-    const int now = int(r.value(0, QStringLiteral("n")).toLongLong());
+    const qint64 now = r.value(0, QStringLiteral("n")).toLongLong();
     if (changed == 0) {
-        t.enough = false;
+        const qint64 wouldBe = now - n;
+        t.fits = wouldBe >= std::numeric_limits<int>::min() && wouldBe <= std::numeric_limits<int>::max();
+        t.enough = !t.fits || !refuseShortfall || now >= n;
         t.before = t.after = now;
         return t;
     }
     t.after = now;
     t.before = now + n;
     return t;
+}
+
+bool receive(Db& db, const Received& r)
+{
+    db.requireTransaction("stock::receive");
+    const Binds b{{QStringLiteral("w"), r.warehouse},
+                  {QStringLiteral("id"), r.productId ? QVariant(r.productId) : QVariant()},
+                  {QStringLiteral("p"), r.product},
+                  {QStringLiteral("spec"), r.spec},
+                  {QStringLiteral("price"), r.unitPrice.toVariant()},
+                  {QStringLiteral("n"), r.n},
+                  {QStringLiteral("amount"), r.amount.toVariant()},
+                  {QStringLiteral("commission"), r.commission.toVariant()},
+                  {QStringLiteral("most"), qint64(std::numeric_limits<int>::max())}};
+    if (r.n > std::numeric_limits<int>::max() || r.n < 0)
+        return false;
+    return db.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,规格,单价,数量,金额,业务员提成) "
+                                 "values (:w,:id,:p,:spec,:price,:n,:amount,:commission) "
+                                 "on conflict (产品名称,库房名称) do update set "
+                                 "数量=coalesce(库存总表.数量,0)+excluded.数量, "
+                                 "金额=coalesce(库存总表.金额,0)+excluded.金额, "
+                                 "业务员提成=excluded.业务员提成 "
+                                 "where cast(coalesce(库存总表.数量,0) as bigint)+excluded.数量<=:most"),
+                  b)
+        > 0;
+}
+
+bool issue(Db& db, const QString& warehouse, const QString& product, qint64 n, Money amount)
+{
+    db.requireTransaction("stock::issue");
+    // The condition is read on the newest committed count, as in take().
+    return db.run(QStringLiteral("update 库存总表 set 数量=coalesce(数量,0)-:n, 金额=coalesce(金额,0)-:amount "
+                                 "where 产品名称=:p and 库房名称=:w and coalesce(数量,0)>=:n"),
+                  {{QStringLiteral("w"), warehouse},
+                   {QStringLiteral("p"), product},
+                   {QStringLiteral("n"), n},
+                   {QStringLiteral("amount"), amount.toVariant()}})
+        > 0;
+}
+
+void dropEmptyRowsWithoutWarehouse(Db& db)
+{
+    db.requireTransaction("stock::dropEmptyRowsWithoutWarehouse");
+    db.run(QStringLiteral("delete from 库存总表 where coalesce(库房名称,'')='' and coalesce(数量,0)=0"));
 }
 
 void forget(Db& db, const QString& product)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "storage/money.h"
+
 #include <QString>
+#include <QtGlobal>
 
 namespace ts {
 
@@ -15,16 +18,46 @@ namespace stock {
 struct Taken {
     bool found = false;   // the warehouse holds a row for the product
     bool enough = true;   // false: refused, nothing taken (only when asked to refuse)
-    int before = 0;       // the count around this change, when found
-    int after = 0;
+    bool fits = true;     // false: refused, nothing taken, the count would leave its column's range
+    qint64 before = 0;    // the count around this change, when found
+    qint64 after = 0;
 };
 
 // Takes n units off the product's stock in the warehouse. With
 // refuseShortfall the stock is left alone and `enough` is false when it holds
 // fewer than n; otherwise it may go below zero. The row stays locked to this
 // transaction until it ends, so `before` and `after` are the values around
-// this very change.
-Taken take(Db& db, const QString& warehouse, const QString& product, int n, bool refuseShortfall);
+// this very change. A count the column cannot hold is never written,
+// whatever was asked: `fits` is false and nothing is taken.
+Taken take(Db& db, const QString& warehouse, const QString& product, qint64 n, bool refuseShortfall);
+
+// Goods received into a warehouse by a receipt document.
+struct Received {
+    QString warehouse;
+    qint64 productId = 0;  // 产品编号: the product's 产品列表 id
+    QString product;
+    QString spec;          // 规格
+    Money unitPrice;       // the purchase price; kept by the row the receipt creates
+    qint64 n = 0;
+    Money amount;          // value at the purchase price
+    Money commission;      // 业务员提成, copied onto the row
+};
+
+// Adds the goods to the product's row in the warehouse, or creates the row
+// with the receipt's number, spec and price. One statement on the unique
+// (product, warehouse) key, so two stations receiving the first goods of a
+// product never make two rows. False, and nothing written, when the count
+// would leave its column's range.
+bool receive(Db& db, const Received& r);
+
+// Takes n units worth `amount` off the product's row in the warehouse, only
+// while the row holds at least n. False, and nothing written, when it holds
+// fewer (or has no row).
+bool issue(Db& db, const QString& warehouse, const QString& product, qint64 n, Money amount);
+
+// Rows with no warehouse and nothing in them: an earlier build's leftovers,
+// cleared before the stock is shown.
+void dropEmptyRowsWithoutWarehouse(Db& db);
 
 // The product's rows in every warehouse, gone with the product itself.
 void forget(Db& db, const QString& product);

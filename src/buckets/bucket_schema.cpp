@@ -1,8 +1,36 @@
 #include "buckets/bucket_schema.h"
 
+#include "storage/db.h"
 #include "storage/schema_version.h"
 
+#include <cstdio>
+
 namespace ts {
+
+namespace {
+
+// Two stations of an earlier build could each make the first row of a
+// product's empty buckets in a warehouse; their counts are summed into one
+// row before the key that keeps them one is made, and each merge is told on
+// standard error.
+void mergeDuplicateEmptyStockRows(Db& db)
+{
+    const Rows groups = db.select(QStringLiteral("select 产品名称 as p, 库房名称 as w, count(*) as c, sum(数量) as n "
+                                                 "from 空桶库存表 where 产品名称 is not null and 库房名称 is not null "
+                                                 "group by 产品名称, 库房名称 having count(*)>1"));
+    for (int i = 0; i < groups.size(); ++i) {
+        const Binds key{{QStringLiteral("p"), groups.value(i, QStringLiteral("p"))},
+                        {QStringLiteral("w"), groups.value(i, QStringLiteral("w"))},
+                        {QStringLiteral("n"), groups.value(i, QStringLiteral("n")).toLongLong()}};
+        db.run(QStringLiteral("delete from 空桶库存表 where 产品名称=:p and 库房名称=:w"), key);
+        db.run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:w,:p,:n)"), key);
+        std::fprintf(stderr, "tongshui: 空桶库存表: %lld rows of %s in %s merged into one, %lld buckets\n",
+                     groups.value(i, QStringLiteral("c")).toLongLong(), groups.text(i, QStringLiteral("p")).toLocal8Bit().constData(),
+                     groups.text(i, QStringLiteral("w")).toLocal8Bit().constData(), groups.value(i, QStringLiteral("n")).toLongLong());
+    }
+}
+
+} // namespace
 
 SchemaPart bucketsSchemaPart()
 {
@@ -204,7 +232,9 @@ SchemaPart bucketsSchemaPart()
     p.indexes = {
         index("ix_rented_customer", "出租桶", "客户编号"),
         index("ix_lent_customer", "欠桶", "客户编号"),
-        index("ix_empty_stock", "空桶库存表", "库房名称, 产品名称"),
+        // One row per warehouse and product: returns add to it with one
+        // "insert, or add on conflict" statement.
+        uniqueIndex("ux_empty_stock", "空桶库存表", "库房名称, 产品名称"),
         index("ix_dispenser_loan_customer", "饮水机租借表", "客户编号"),
         // The day's figures of the order board sum each day book by its date.
         index("ix_rented_day", "出租桶明细", "时间"),
@@ -229,6 +259,12 @@ SchemaPart bucketsSchemaPart()
                                        index("ix_lent_day", "欠桶明细表", "时间"),
                                        index("ix_returned_day", "还桶", "时间")})
                  createIndex(db, i);
+         }},
+        {7,
+         [](Db& db, QStringList* skipped) {
+             mergeDuplicateEmptyStockRows(db);
+             createUniqueIndex(db, uniqueIndex("ux_empty_stock", "空桶库存表", "库房名称, 产品名称"), skipped);
+             db.run(QStringLiteral("drop index if exists ix_empty_stock"));
          }},
     };
     return p;

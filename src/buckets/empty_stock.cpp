@@ -17,16 +17,32 @@ void bookReturn(Db& db, const EmptyReturn& r)
             {QStringLiteral("warehouse"), r.warehouse},
             {QStringLiteral("doc"), r.document},
             {QStringLiteral("line"), r.orderLineId ? QVariant(r.orderLineId) : QVariant()}});
-    // Two stations booking the first return of a product into a warehouse
-    // must not both insert its row.
-    db.serialise(kStockLock);
-    const Binds b{{QStringLiteral("product"), r.product},
-                  {QStringLiteral("warehouse"), r.warehouse},
-                  {QStringLiteral("n"), r.quantity}};
-    if (db.run(QStringLiteral("update 空桶库存表 set 数量=coalesce(数量,0)+:n "
-                              "where 产品名称=:product and 库房名称=:warehouse"),
-               b) == 0)
-        db.run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:warehouse,:product,:n)"), b);
+    // One statement on the unique (warehouse, product) key: two stations
+    // booking the first return of a product never make two rows.
+    db.run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:warehouse,:product,:n) "
+                          "on conflict (库房名称,产品名称) do update set 数量=coalesce(空桶库存表.数量,0)+excluded.数量"),
+           {{QStringLiteral("product"), r.product},
+            {QStringLiteral("warehouse"), r.warehouse},
+            {QStringLiteral("n"), r.quantity}});
+}
+
+void bookIssue(Db& db, const EmptyIssue& i)
+{
+    db.requireTransaction("emptyStock::bookIssue");
+    const Binds b{{QStringLiteral("product"), i.product},
+                  {QStringLiteral("warehouse"), i.warehouse},
+                  {QStringLiteral("n"), i.quantity}};
+    db.run(QStringLiteral("update 空桶库存表 set 数量=coalesce(数量,0)-:n "
+                          "where 产品名称=:product and 库房名称=:warehouse"),
+           b);
+    db.run(QStringLiteral("insert into 空桶出库明细表 (产品名称,数量,时间,操作员,库房名称,出库备注) "
+                          "values (:product,:n,:at,:operator,:warehouse,:remark)"),
+           {{QStringLiteral("product"), i.product},
+            {QStringLiteral("n"), i.quantity},
+            {QStringLiteral("at"), dbDateTime(i.at)},
+            {QStringLiteral("operator"), i.operatorName},
+            {QStringLiteral("warehouse"), i.warehouse},
+            {QStringLiteral("remark"), i.remark.isEmpty() ? QVariant() : QVariant(i.remark)}});
 }
 
 int count(Db& db, const QString& product, const QString& warehouse)

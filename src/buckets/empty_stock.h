@@ -23,13 +23,24 @@ struct EmptyReturn {
 
 namespace emptyStock {
 
-// Lock name (Db::serialise): a product's first empty buckets in a warehouse
-// make its row, one station at a time.
-inline const QString kStockLock = QStringLiteral("空桶库存表");
-
 // Inside the caller's transaction (throws when none is open). The stock row
 // is created when the product has none in that warehouse yet.
 void bookReturn(Db& db, const EmptyReturn& r);
+
+// Empty buckets sent out of a warehouse (back to the maker with a receipt
+// of full ones): one row of 空桶出库明细表, and the count of 空桶库存表 taken
+// down when the warehouse keeps one for the product. Nothing refuses a count
+// below zero: the buckets have left, whatever the book said.
+struct EmptyIssue {
+    QString product;
+    int quantity = 0;
+    QString warehouse;
+    QString operatorName;
+    QString remark;  // 出库备注
+    QDateTime at;
+};
+// Inside the caller's transaction (throws when none is open).
+void bookIssue(Db& db, const EmptyIssue& i);
 
 // The count kept for the product in the warehouse (0 when there is no row).
 int count(Db& db, const QString& product, const QString& warehouse);

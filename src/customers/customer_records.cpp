@@ -37,11 +37,17 @@ bool blank(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-// An empty text is no amount; anything else must read as one.
-bool optionalMoney(const QString& text, Money* out)
+// An empty text is no amount; anything else must read as one, never below 0.
+Outcome optionalMoney(const QString& text, Money* out)
 {
     *out = Money();
-    return blank(text) || Money::parse(text.trimmed(), out);
+    if (blank(text))
+        return Outcome::done();
+    const Typed<Money> m = typed::amount(text, {QStringLiteral("金额"), typed::Sign::NotNegative, Money::limit(), kBadAmount, kBadAmount});
+    if (!m)
+        return m.refusal();
+    *out = *m;
+    return Outcome::done();
 }
 
 } // namespace
@@ -74,18 +80,23 @@ Outcome CustomerRecords::checkCustomer(const CustomerInput& in, QVariantMap* b)
 {
     QVariant days;  // null: no interval
     if (!blank(in.cleaningDays)) {
-        bool ok = false;
-        const int n = in.cleaningDays.trimmed().toInt(&ok);
-        if (!ok)
-            return Outcome::refused(kBadDays);
-        days = n;
+        // 0 is no interval at all; a day count beyond a few hundred years is a slip.
+        const Typed<int> n = typed::count(in.cleaningDays, {QStringLiteral("饮水机清洗频率"), 0, typed::kMostUnits, kBadDays});
+        if (!n)
+            return n.refusal();
+        days = *n;
     }
     QVariant commission;
     if (!blank(in.commission)) {
-        Money m;
-        if (!Money::parse(in.commission.trimmed(), &m))
-            return Outcome::refused(kBadCommission);
-        commission = m.toVariant();
+        const Typed<Money> m = typed::amount(in.commission, {QStringLiteral("送水提成"), typed::Sign::NotNegative, Money::limit(),
+                                                             kBadCommission, kBadCommission});
+        if (!m)
+            return m.refusal();
+        commission = m->toVariant();
+    }
+    if (in.mayChangePoints && in.points.trimmed() != in.pointsAtOpening.trimmed()) {
+        if (const Typed<Money> p = typed::amount(in.points, {QStringLiteral("积分"), typed::Sign::Any}); !p)
+            return p.refusal();
     }
     *b = {{QStringLiteral("type"), in.type},
           {QStringLiteral("name"), in.name},
@@ -150,13 +161,14 @@ Outcome CustomerRecords::create(const CustomerInput& in, const TicketSaleInput& 
                 return Outcome::refused(kNoQuantity);
             if (blank(sale.paid))
                 return Outcome::refused(kNoPaid);
-            bool ok = false;
-            quantity = sale.quantity.trimmed().toInt(&ok);
-            if (!ok)
-                return Outcome::refused(kBadQuantity);
-            if (!optionalMoney(sale.unitPrice, &unitPrice) || !optionalMoney(sale.due, &due)
-                || !optionalMoney(sale.paid, &paid))
-                return Outcome::refused(kBadAmount);
+            const Typed<int> n = typed::count(sale.quantity, {QStringLiteral("购买数量"), 1, typed::kMostUnits, kBadQuantity});
+            if (!n)
+                return n.refusal();
+            quantity = *n;
+            for (const auto& [text, out] : {std::pair{&sale.unitPrice, &unitPrice}, {&sale.due, &due}, {&sale.paid, &paid}}) {
+                if (const Outcome read = optionalMoney(*text, out); !read)
+                    return read;
+            }
         }
         id = customers::insert(db_, row);
         if (sale.sell) {
@@ -243,10 +255,10 @@ std::optional<CustomerInput> CustomerRecords::load(qint64 customerId)
 
 std::optional<Money> CustomerInput::pointsToWrite() const
 {
-    Money m;
-    if (!mayChangePoints || points.trimmed() == pointsAtOpening.trimmed() || !Money::parse(points, &m))
+    if (!mayChangePoints || points.trimmed() == pointsAtOpening.trimmed())
         return std::nullopt;
-    return m;
+    // Points may be taken below zero by hand, as a correction.
+    return typed::amount(points, {QStringLiteral("积分"), typed::Sign::Any}).value();
 }
 
 Outcome CustomerRecords::ticketNumbers(const QString& prefix, const QString& from, const QString& to,
@@ -284,9 +296,10 @@ Outcome CustomerRecords::setSpecialPrice(qint64 customerId, const QString& custo
 {
     if (blank(product))
         return Outcome::refused(kNoProduct);
-    Money m;
-    if (blank(price) || !Money::parse(price.trimmed(), &m))
-        return Outcome::refused(kBadPrice);
+    const Typed<Money> read = typed::amount(price, {QStringLiteral("特价"), typed::Sign::NotNegative, Money::limit(), kBadPrice, kBadPrice, kBadPrice});
+    if (!read)
+        return read.refusal();
+    const Money m = *read;
     // The customer's name goes along where the table has a column for it.
     const bool withName = db_.columnNames(QStringLiteral("特价表")).contains(QStringLiteral("客户名称"));
     Binds b{{QStringLiteral("id"), customerId}, {QStringLiteral("product"), product}, {QStringLiteral("price"), m.toVariant()}};

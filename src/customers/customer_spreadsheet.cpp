@@ -4,6 +4,7 @@
 #include "customers/customer_list.h"
 #include "printing/text_sheet.h"
 #include "storage/dates.h"
+#include "storage/typed_input.h"
 #include "storage/db.h"
 #include "storage/money.h"
 
@@ -333,7 +334,8 @@ QVariant dateCell(const QVariant& v)
         if (serial >= 1 && serial < 2958466)
             d = QDate(1899, 12, 30).addDays(qint64(serial));
     } else {
-        d = parseDateText(v.toString().trimmed()).date();
+        // Typed into the sheet as text: read as any date typed into a form.
+        d = typed::date(v.toString(), QStringLiteral("日期")).value().value_or(QDate());
     }
     return d.isValid() ? QVariant(dbDate(d)) : QVariant();
 }

@@ -205,7 +205,10 @@ void Tshoukuan::prepare(const QString& document, const QString& entry)
         deposit->setFrame(false);
         connect(deposit, &QLineEdit::textChanged, this, &Tshoukuan::updateSums);
         grid_->setCellWidget(i, Deposit, deposit);
-        QComboBox* back = makeComboBox(str("回桶名称") + QString::number(i), nullptr, true);
+        // A plain pick list: an editable box in a cell draws its own line edit
+        // and arrow inside the cell's frame, a drop-down in a drop-down.
+        QComboBox* back = makeComboBox(str("回桶名称") + QString::number(i), nullptr, false);
+        back->setMinimumContentsLength(0);
         QStringList names = products_;
         if (!names.contains(l.returnProduct))
             names.prepend(l.returnProduct);

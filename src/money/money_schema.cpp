@@ -131,7 +131,7 @@ SchemaPart moneySchemaPart()
          }},
         // Earlier builds left both category lists empty, so the entry forms
         // offered nothing to pick; a list the station has filled stays.
-        {7,
+        {8,
          [](Db& db, QStringList*) {
              const auto names = [](std::initializer_list<const char*> list) {
                  QStringList out;

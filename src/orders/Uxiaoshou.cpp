@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStringListModel>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -223,16 +225,26 @@ QWidget* Txiaoshou::buildBasicPage()
     auto* page = new QWidget;
     phone_ = makeLineEdit(QStringLiteral("电话号码"), page);
     name_ = makeComboBox(QStringLiteral("客户姓名"), page, true);
-    // Every customer's name is a choice: measuring them all would make each
-    // opening slow on a large station.
     name_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     name_->setMinimumContentsLength(10);
     name_->setInsertPolicy(QComboBox::NoInsert);
-    // Typing offers the names that hold what was typed; taking one of them is
-    // choosing that name. Enter alone searches for what was typed.
-    name_->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    name_->completer()->setFilterMode(Qt::MatchContains);
-    connect(name_, &QComboBox::activated, this, &Txiaoshou::nameChosen);
+    // Typing offers the names that hold what was typed, a few dozen read
+    // from the search index once the operator pauses; a list of every
+    // customer would cost each opening time and memory on a large station.
+    // Taking one of them is choosing that name. Enter alone searches for
+    // what was typed.
+    nameSuggestions_ = new QStringListModel(this);
+    auto* completer = new QCompleter(nameSuggestions_, name_);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    name_->setCompleter(completer);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this, &Txiaoshou::nameChosen);
+    suggestTimer_ = new QTimer(this);
+    suggestTimer_->setSingleShot(true);
+    suggestTimer_->setInterval(250);
+    connect(suggestTimer_, &QTimer::timeout, this, &Txiaoshou::suggestNames);
+    // The call window names its caller from his number; it offers nothing.
+    if (kind_ == Kind::Manual)
+        connect(name_->lineEdit(), &QLineEdit::textEdited, suggestTimer_, qOverload<>(&QTimer::start));
     id_ = new QLabel(kNoId, page);
     id_->setObjectName(QStringLiteral("客户编号"));
     id_->setFrameShape(QFrame::StyledPanel);
@@ -488,10 +500,7 @@ void Txiaoshou::reload()
     OrderEntry e = entry();
     setChoices(worker_, e.workers(), OrderEntry::kNoWorker);
     name_->clear();
-    // Each call opens a window of its own: every name of a large station
-    // would slow the very moment the telephone rings.
-    if (kind_ == Kind::Manual)
-        name_->addItems(e.customerNames());
+    nameSuggestions_->setStringList({});
     name_->setEditText(QString());
     const QStringList warehouses = e.warehouses();
     setChoices(warehouse_, warehouses, warehouses.value(0));
@@ -665,9 +674,18 @@ void Txiaoshou::pickCustomer(CustomerField field, const QString& typed)
     Tkehu_list::pick(pickMode(), this, preset);
 }
 
-void Txiaoshou::nameChosen(int index)
+void Txiaoshou::suggestNames()
 {
-    const QString name = name_->itemText(index);
+    const QString typed = name_->currentText();
+    QStringList names;
+    runAction(this, [&] { names = entry().nameSuggestions(typed); });
+    nameSuggestions_->setStringList(names);
+    if (!names.isEmpty() && name_->lineEdit()->hasFocus())
+        name_->completer()->complete();
+}
+
+void Txiaoshou::nameChosen(const QString& name)
+{
     runAction(this, [&] {
         OrderEntry e = entry();
         const Outcome o = e.checkChosenName(name);

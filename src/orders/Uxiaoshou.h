@@ -18,10 +18,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStringListModel;
 class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimeEdit;
+class QTimer;
 
 namespace ts {
 
@@ -94,7 +96,8 @@ protected:
     void showLoaded(const CustomerView& c);
     void clearStatus();
     void setWarning(QLineEdit* value, bool warn);
-    void nameChosen(int index);
+    void nameChosen(const QString& name);
+    void suggestNames();
     void fillSubDistricts();
     void addProduct(int row);
     void addLastProduct();
@@ -124,6 +127,8 @@ protected:
     QTabWidget* pages_;
     QLineEdit* phone_;
     QComboBox* name_;
+    QStringListModel* nameSuggestions_;  // what the name box offers while typing
+    QTimer* suggestTimer_;
     QLabel* id_;
     QLineEdit* code_;
     QRadioButton* newCustomer_;

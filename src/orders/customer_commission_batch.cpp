@@ -2,6 +2,7 @@
 
 #include "customers/customer_accounts.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 #include "storage/money.h"
 
 namespace ts {
@@ -23,13 +24,19 @@ QStringList CustomerCommissionBatch::customerTypes()
     return db_.select(QStringLiteral("select 客户类型 from 客户类型 order by 客户类型")).texts(0);
 }
 
+Typed<Money> CustomerCommissionBatch::readRate(const QString& text)
+{
+    return typed::amount(text, {QStringLiteral("送水提成"), typed::Sign::NotNegative, Money::limit(), badRateMessage(),
+                                badRateMessage(), badRateMessage()});
+}
+
 Outcome CustomerCommissionBatch::byDistrict(const QString& district, const QString& subDistrict,
                                             const QString& rateText)
 {
-    Money rate;
-    if (!Money::parse(rateText.trimmed(), &rate))
-        return Outcome::refused(badRateMessage());
-    db_.write([&] { customers::setDistrictCommission(db_, district, subDistrict, rate); });
+    const Typed<Money> rate = readRate(rateText);
+    if (!rate)
+        return rate.refusal();
+    db_.write([&] { customers::setDistrictCommission(db_, district, subDistrict, *rate); });
     return Outcome::done(doneMessage());
 }
 
@@ -37,10 +44,10 @@ Outcome CustomerCommissionBatch::byCustomerType(const QString& customerType, con
 {
     if (!customerType.isEmpty() && rateText.isEmpty())
         return Outcome::done(doneMessage());
-    Money rate;
-    if (!Money::parse(rateText.trimmed(), &rate))
-        return Outcome::refused(badRateMessage());
-    db_.write([&] { customers::setTypeCommission(db_, customerType, rate); });
+    const Typed<Money> rate = readRate(rateText);
+    if (!rate)
+        return rate.refusal();
+    db_.write([&] { customers::setTypeCommission(db_, customerType, *rate); });
     return Outcome::done(doneMessage());
 }
 

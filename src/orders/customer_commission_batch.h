@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/outcome.h"
+#include "storage/typed_input.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ public:
     static QString badRateMessage() { return QStringLiteral("送水提成必须是数字！！"); }
 
 private:
+    static Typed<Money> readRate(const QString& text);
+
     Db& db_;
 };
 

@@ -157,6 +157,11 @@ std::optional<int> OrderBasket::parseQuantity(const QString& text)
     return readQuantity(QString(), text).value();
 }
 
+Typed<Money> OrderBasket::readAmount(const QString& name, const QString& text)
+{
+    return typed::amount(text, priceRule(name));
+}
+
 QString OrderBasket::quantityMessage(const QString& product)
 {
     return product + QStringLiteral("的数量必须是大于0的整数！！");

@@ -74,6 +74,8 @@ public:
     // typed::kMostUnits; the message names the product.
     static Typed<int> readQuantity(const QString& product, const QString& text);
     static std::optional<int> parseQuantity(const QString& text);
+    // A price, amount or commission cell: a plain amount, never below 0.
+    static Typed<Money> readAmount(const QString& name, const QString& text);
     static QString quantityMessage(const QString& product);
 
 private:

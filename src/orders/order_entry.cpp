@@ -15,6 +15,7 @@
 #include "sms/outbox.h"
 #include "storage/dates.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
 
 #include <map>
 #include <vector>
@@ -29,13 +30,6 @@ const QString kFree = QStringLiteral("免费");
 QString str(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// A quantity, a price or an amount as the basket holds it.
-Money moneyOf(const QString& text)
-{
-    Money m;
-    return Money::parse(text.trimmed(), &m) ? m : Money();
 }
 
 QVariant nullIfEmpty(const QString& text)
@@ -79,11 +73,24 @@ QStringList OrderEntry::workers()
     return QStringList{kNoWorker} + DeliveryWorkers(db_).names();
 }
 
-QStringList OrderEntry::customerNames()
+QStringList OrderEntry::nameSuggestions(const QString& typed, int limit)
 {
-    QStringList names{QString()};
-    for (const QString& n : db_.select(QStringLiteral("select 客户姓名 from 客户资料")).texts(0))
-        names << n.trimmed();
+    if (typed.trimmed().isEmpty() || limit <= 0)
+        return {};
+    ContainsSearch contains(db_.engine());
+    contains.add(str("客户姓名"), QStringLiteral("typed"), typed.trimmed());
+    // A few more rows than shown: namesakes are offered once.
+    const Rows r = db_.select(QStringLiteral("select 客户姓名 from 客户资料 where 1=1") + contains.conditions()
+                                  + QStringLiteral(" order by id limit ") + QString::number(limit * 4),
+                              contains.binds());
+    QStringList names;
+    for (const QString& n : r.texts(0)) {
+        const QString name = n.trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+        if (names.size() == limit)
+            break;
+    }
     return names;
 }
 
@@ -289,28 +296,60 @@ Outcome OrderEntry::check(const OrderDraft& in, CheckedOrder* checked)
 
     // The lines as they will be written: up to the first without a product.
     OrderBasket basket(db_, d.basketKey);
-    std::optional<QString> badQuantity;
+    // The first cell that does not read, told after the checks the order
+    // form has always made first.
+    std::optional<QString> badLine;
+    auto note = [&](const QString& message) {
+        if (!badLine)
+            badLine = message;
+    };
     for (const BasketLine& b : basket.lines()) {
         if (b.product.isEmpty())
             break;
         DraftLine l;
         l.product = b.product;
         l.productType = b.productType;
-        const std::optional<int> qty = OrderBasket::parseQuantity(b.quantity);
-        if (!qty && !badQuantity)
-            badQuantity = OrderBasket::quantityMessage(b.product);
-        l.quantity = qty.value_or(0);
+        const Typed<int> qty = OrderBasket::readQuantity(b.product, b.quantity);
+        if (!qty)
+            note(qty.message());
+        l.quantity = qty.value().value_or(0);
         // A free order asks no money for any line, however the line was
-        // priced while it was composed.
-        l.unitPrice = free ? Money() : moneyOf(b.unitPrice);
-        l.amount = free ? Money() : moneyOf(b.amount);
-        if (!b.commission.trimmed().isEmpty())
-            l.commission = moneyOf(b.commission);
+        // priced while it was composed. The cells are read again here: the
+        // basket is a table another version of the form may have written.
+        if (!free) {
+            const Typed<Money> price = OrderBasket::readAmount(str("单价"), b.unitPrice);
+            const Typed<Money> amount = OrderBasket::readAmount(str("金额"), b.amount);
+            if (!price)
+                note(price.message());
+            if (!amount)
+                note(amount.message());
+            l.unitPrice = price.value().value_or(Money());
+            l.amount = amount.value().value_or(Money());
+        }
+        if (!b.commission.trimmed().isEmpty()) {
+            const Typed<Money> c = OrderBasket::readAmount(str("提成"), b.commission);
+            if (!c)
+                note(c.message());
+            l.commission = c.value().value_or(Money());
+        }
         order.lines.append(l);
     }
+    std::map<QString, qint64> perProduct;
     for (const DraftLine& l : order.lines) {
-        order.total += l.amount;
+        // Every amount is at least 0 and below the limit, so the test cannot
+        // itself overflow.
+        if (l.amount > Money::limit() - order.total)
+            note(str("金额超出范围，请检查数量和单价！！"));
+        else
+            order.total += l.amount;
         order.units += l.quantity;
+        perProduct[l.product] += l.quantity;
+    }
+    if (const Typed<int> units = typed::sumFits(order.units, str("订水数量")); !units)
+        note(units.message());
+    for (const auto& [product, n] : perProduct) {
+        if (const Typed<int> fits = typed::sumFits(n, product + str("的数量")); !fits)
+            note(fits.message());
     }
 
     // The balance of the database, not the one the form showed when the
@@ -332,8 +371,8 @@ Outcome OrderEntry::check(const OrderDraft& in, CheckedOrder* checked)
         return Outcome::refused(str("请填写库房名称！！"));
     if (order.lines.isEmpty())
         return Outcome::refused(str("请输入订水内容！！"));
-    if (badQuantity)
-        return Outcome::refused(*badQuantity);
+    if (badLine)
+        return Outcome::refused(*badLine);
     return Outcome::done();
 }
 
@@ -360,12 +399,16 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
     // order of the names, so that two orders never wait for each other's
     // rows the other way round.
     const bool checkStock = login_.stockWarning.isEmpty() || login_.stockWarning == str("提示");
-    std::map<QString, int> perProduct;
+    std::map<QString, qint64> perProduct;
     for (const WrittenLine& w : lines)
         perProduct[w.line.product] += w.line.quantity;
     std::map<QString, stock::Taken> taken;
     for (const auto& [product, n] : perProduct)
         taken[product] = stock::take(db_, d.warehouse, product, n, checkStock);
+    for (const auto& [product, t] : taken) {
+        if (!t.fits)
+            return refuse(product + str("在") + d.warehouse + str("的库存数量超出范围，本次操作没有保存"));
+    }
     if (checkStock) {
         for (const WrittenLine& w : lines) {
             const stock::Taken& t = taken.at(w.line.product);
@@ -376,7 +419,7 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
         }
     }
     // Each line sees the stock as the lines before it left it.
-    std::map<QString, int> running;
+    std::map<QString, qint64> running;
     for (WrittenLine& w : lines) {
         const stock::Taken& t = taken.at(w.line.product);
         if (!t.found) {

@@ -131,7 +131,10 @@ public:
 
     // The lists of the form.
     QStringList workers();         // "暂不指定", then every worker
-    QStringList customerNames();   // an empty entry, then every name, trimmed
+    // The names holding what the operator typed, for the name box to offer
+    // while he types: at most `limit`, distinct, trimmed. Nothing that grows
+    // with the station is read before he types.
+    QStringList nameSuggestions(const QString& typed, int limit = 30);
     QStringList warehouses();      // in id order
     QStringList districts();
     QStringList subDistricts(const QString& district);  // an empty entry first

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace ts {
 namespace {
 
@@ -174,6 +176,44 @@ TEST_P(CustomersTest, RefusalsCarryTheirMessagesAndWriteNothing)
     sale.quantity = "10";
     EXPECT_EQ(records.create(input("王芳", "花园路1号"), sale, "admin").message, QStringLiteral("请填写实付金额！！"));
     EXPECT_EQ(count("select count(*) from 客户资料"), 0);
+}
+
+// Every number the customer form takes goes through the one reader of typed
+// input: no exponent, no sign where none belongs, nothing beyond its bound.
+TEST_P(CustomersTest, TypedNumbersAreBoundedAndWriteNothingWhenRefused)
+{
+    CustomerRecords records(db());
+    struct Case {
+        const char* expected;
+        std::function<void(CustomerInput&, TicketSaleInput&)> type;
+    };
+    const std::vector<Case> cases{
+        {"饮水机清洗频率必须是整数！！", [](CustomerInput& in, TicketSaleInput&) { in.cleaningDays = "1e2"; }},
+        {"饮水机清洗频率不能小于0！！", [](CustomerInput& in, TicketSaleInput&) { in.cleaningDays = "-3"; }},
+        {"饮水机清洗频率不能大于99999！！", [](CustomerInput& in, TicketSaleInput&) { in.cleaningDays = "2147483648"; }},
+        {"送水提成必须是数字！！", [](CustomerInput& in, TicketSaleInput&) { in.commission = "1e2"; }},
+        {"送水提成必须是数字！！", [](CustomerInput& in, TicketSaleInput&) { in.commission = "-1"; }},
+        {"购买数量不能大于99999！！", [](CustomerInput&, TicketSaleInput& s) { s.quantity = "2000000000"; }},
+        {"购买数量必须是大于0的整数！！", [](CustomerInput&, TicketSaleInput& s) { s.quantity = "0"; }},
+        {"金额必须是数字！！", [](CustomerInput&, TicketSaleInput& s) { s.paid = "-5"; }},
+        {"金额最多只能有4位小数！！", [](CustomerInput&, TicketSaleInput& s) { s.unitPrice = "12.34567"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        CustomerInput in = input("王芳", "花园路1号");
+        TicketSaleInput sale;
+        sale.sell = true;
+        sale.quantity = "10";
+        sale.paid = "100";
+        c.type(in, sale);
+        EXPECT_EQ(records.create(in, sale, "admin").message, QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(count("select count(*) from 客户资料"), 0);
+
+    const qint64 id = addRaw("王芳", "1", "地址");
+    for (const char* price : {"-1", "1e2", ""})
+        EXPECT_EQ(records.setSpecialPrice(id, "王芳", "纯净水", QString::fromUtf8(price)).message, QStringLiteral("请填写特价！！"));
+    EXPECT_EQ(count("select count(*) from 特价表"), 0);
 }
 
 TEST_P(CustomersTest, AddressMustBeNewExactly)
@@ -344,13 +384,16 @@ TEST_P(CustomersTest, EditKeepsPointsUnlessTheyWereGiven)
         const char* atOpening;
         const char* stored;
     };
+    // Points typed as no number are refused, not quietly left as they were.
     for (const PointsCase& c : {PointsCase{false, "100", "7", "7"}, PointsCase{true, "7", "7", "7"},
-                                PointsCase{true, "x", "7", "7"}, PointsCase{true, "100", "7", "100"}}) {
+                                PointsCase{true, "x", "7", "7"}, PointsCase{true, "-3", "7", "-3"},
+                                PointsCase{true, "100", "7", "100"}}) {
         SCOPED_TRACE(c.typed);
         in.mayChangePoints = c.may;
         in.points = c.typed;
         in.pointsAtOpening = c.atOpening;
-        ASSERT_TRUE(records.update(id, "王芳", in).ok);
+        const Outcome o = records.update(id, "王芳", in);
+        EXPECT_EQ(o.ok, QByteArray(c.typed) != "x") << o.message.toStdString();
         EXPECT_EQ(records.load(id)->points, QString::fromUtf8(c.stored));
     }
 }

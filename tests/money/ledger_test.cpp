@@ -337,7 +337,7 @@ TEST_P(LedgerTest, TheUpgradeFillsOnlyAnEmptyCategoryList)
     db().run(u("delete from 收入类别"));
     db().run(u("delete from 支出类别"));
     db().run(u("insert into 支出类别 (支出类别) values ('油费')"));
-    db().run(u("update 程序结构版本 set 版本=6"));
+    db().run(u("update 程序结构版本 set 版本=7"));
     upgradeProgramSchema(db());
     EXPECT_EQ(MoneyCategories(db(), MoneyCategories::Kind::Income).names(), QStringList{u("其他收入")});
     EXPECT_EQ(MoneyCategories(db(), MoneyCategories::Kind::Expense).names(), QStringList{u("油费")});

@@ -32,7 +32,7 @@ protected:
     {
         FormTest::SetUp();
         customer_ = addDepot(db(), {QStringLiteral("一号库"),
-                                    {{"桶装水"}},
+                                    {{"桶装水"}, {"矿泉水"}},
                                     {{"张三", {{"配送提成", "是"}}}},
                                     {QVariantMap{{"客户姓名", "王老五"}, {"联系地址", "城东路1号"}}}})
                         .first();
@@ -70,13 +70,22 @@ TEST_P(ReceiptFormTest, TakesTheCashWithTheEmptiesTyped)
     EXPECT_EQ(child<QSpinBox>(form, "空桶入库1")->value(), 0);
 
     child<QSpinBox>(form, "空桶入库0")->setValue(2);
+    // The returned buckets' product is picked from the list, not typed.
+    auto* back = child<QComboBox>(form, "回桶名称0");
+    EXPECT_FALSE(back->isEditable());
+    EXPECT_EQ(back->currentText(), "桶装水");
+    const QString other = QStringLiteral("矿泉水");
+    ASSERT_GE(back->findText(other), 0);
+    back->setCurrentText(other);
     child<QComboBox>(form, "送水工")->setCurrentText("张三");
     QTest::mouseClick(child<QPushButton>(form, "收款"), Qt::LeftButton);
     EXPECT_TRUE(messages.informations.isEmpty()) << messages.informations.join("|").toStdString();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(db().scalar("select count(*) from 产品销售开票 where 交款完毕=:yes", {{"yes", true}}).toInt(), 2);
     EXPECT_EQ(Money::fromVariant(db().scalar("select 金额 from 费用登记表 where 资金名称='送水收款'")), money("180"));
-    EXPECT_EQ(db().scalar("select 数量 from 空桶库存表 where 产品名称='桶装水'").toInt(), 2);
+    // The buckets that came back are booked as what they are.
+    EXPECT_EQ(db().scalar("select 数量 from 空桶库存表 where 产品名称=:p", {{"p", other}}).toInt(), 2);
+    EXPECT_EQ(db().scalar("select 回桶名称 from 产品销售开票 where id=:id", {{"id", water_}}).toString(), other);
 }
 
 TEST_P(ReceiptFormTest, TicketsWithTrackedNumbersAndARefusal)

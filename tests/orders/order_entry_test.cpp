@@ -283,6 +283,69 @@ TEST_P(OrderEntryTest, QuantitiesAreWholeNumbersAboveZero)
     EXPECT_EQ(entry().confirm(d).outcome.message, "桶装水的数量必须是大于0的整数！！");
 }
 
+// The basket is a table: what another version of the form, or a hand in the
+// database, left in it is read again at confirmation like typed text.
+TEST_P(OrderEntryTest, CellsBeyondTheirBoundsAreRefusedAtConfirmationWithNothingWritten)
+{
+    const QString limit = Money::limit().toDisplayString();
+    struct Case {
+        const char* expected;
+        QString set;  // the basket's cells, for every line
+        int lines = 1;
+        QString payment = {};
+    };
+    const std::vector<Case> cases{
+        {"桶装水的数量不能大于99999！！", QStringLiteral("数量='2000000000'")},
+        {"单价不能是负数！！", QStringLiteral("销售单价='-50',总金额='-50'"), 1, QStringLiteral("预付款")},
+        {"金额必须是数字！！", QStringLiteral("总金额='1e2'")},
+        {"提成不能是负数！！", QStringLiteral("提成='-1'")},
+        {"金额超出范围，请检查数量和单价！！", QStringLiteral("销售单价='%1',总金额='%1'").arg(limit), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        QList<QPair<QString, int>> lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines.append({kWater, 1});
+        OrderDraft d = draftFor(customer, lines);
+        if (!c.payment.isEmpty())
+            d.paymentMethod = c.payment;
+        db().run(QStringLiteral("update 销售临时表 set ") + c.set + QStringLiteral(" where 电话号码=:k"),
+                 {{QStringLiteral("k"), d.basketKey}});
+        Announcements announced;
+        const Confirmation r = entry().confirm(d);
+        EXPECT_EQ(r.outcome.message, QString::fromUtf8(c.expected));
+        EXPECT_EQ(announced.count(), 0);
+        EXPECT_EQ(orderLines().size(), 0);
+        EXPECT_EQ(stockOf(kWater), 10);
+        const QVariantMap k = customerRow(customer);
+        EXPECT_EQ(Money::fromVariant(k.value("预付款剩余")), money("25"));
+        EXPECT_EQ(Money::fromVariant(k.value("订水总金额")), money("50"));
+    }
+}
+
+// Quantities within their bound still add up beyond a 32-bit column: the
+// sum of an order's lines, and the stock a line would leave.
+TEST_P(OrderEntryTest, SumsOfCountsBeyondTheColumnsAreRefusedWithNothingWritten)
+{
+    login.stockWarning = QStringLiteral("不提示");
+    OrderDraft many = draftFor(customer, {{kWater, 1}});
+    db().run(QStringLiteral("insert into 销售临时表 (电话号码,行号,产品名称,数量,销售单价,总金额,产品类型) "
+                            "with recursive n(i) as (select 2 union all select i+1 from n where i<21500) "
+                            "select :k,i,:p,'99999','0','0','水' from n"),
+             {{QStringLiteral("k"), many.basketKey}, {QStringLiteral("p"), kWater}});
+    EXPECT_EQ(entry().confirm(many).outcome.message, "订水数量合计超出范围，本次操作没有保存");
+
+    // Without the stock warning stock may go below zero, never below what
+    // its column holds.
+    db().run(QStringLiteral("update 库存总表 set 数量=-2147400000 where 产品名称=:p"), {{QStringLiteral("p"), kWater}});
+    const Confirmation r = entry().confirm(draftFor(customer, {{kSpring, 1}, {kWater, 90000}}));
+    EXPECT_EQ(r.outcome.message, "桶装水在一号库的库存数量超出范围，本次操作没有保存");
+    EXPECT_EQ(orderLines().size(), 0);
+    EXPECT_EQ(stockOf(kWater), -2147400000);
+    EXPECT_EQ(stockOf(kSpring), 100);
+    EXPECT_EQ(customerRow(customer).value("订水总次数").toInt(), 2);
+}
+
 TEST_P(OrderEntryTest, PrepaymentIsTakenFromTheBalanceInTheDatabase)
 {
     // 25.00 on the balance: exactly that passes, one fen more does not.
@@ -558,6 +621,15 @@ TEST_P(OrderEntryTest, SearchesFindOneNoneOrSeveral)
               "不能选择空客户姓名，自动识别为新客户，如果您认为是老客户，请重新选择");
     EXPECT_EQ(entry().byExactName(QStringLiteral("赵一"))->id, customer);
     EXPECT_FALSE(entry().byExactName(QStringLiteral("赵")));
+
+    // The name box offers the names holding what was typed, each once.
+    addCustomer(db(), {{QStringLiteral("客户姓名"), QStringLiteral("赵二 ")}, {QStringLiteral("联系电话"), QStringLiteral("1")}});
+    addCustomer(db(), {{QStringLiteral("客户姓名"), QStringLiteral("孙赵明")}, {QStringLiteral("联系电话"), QStringLiteral("2")}});
+    EXPECT_EQ(entry().nameSuggestions(QStringLiteral("赵")), (QStringList{"赵一", "赵二", "孙赵明"}));
+    EXPECT_EQ(entry().nameSuggestions(QStringLiteral("赵"), 2), (QStringList{"赵一", "赵二"}));
+    EXPECT_EQ(entry().nameSuggestions(QStringLiteral("孙赵明")), QStringList{"孙赵明"});
+    EXPECT_TRUE(entry().nameSuggestions(QStringLiteral("  ")).isEmpty());
+    EXPECT_TRUE(entry().nameSuggestions(QStringLiteral("钱")).isEmpty());
 }
 
 TEST_P(OrderEntryTest, LinesArePricedAndTheirCommissionFollowsTheMethod)

@@ -15,11 +15,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -193,6 +195,29 @@ TEST_P(OrderFormTest, ANewCustomerIsTypedInAndBookedForTomorrow)
     EXPECT_EQ(line.text(0, "购物日期"), "2026-12-12");
     EXPECT_TRUE(line.value(0, "是否预约").toBool());
     EXPECT_EQ(line.value(0, "客户编号").toLongLong(), customer.value(0, "id").toLongLong());
+}
+
+// Opening reads no list of names: typing offers the customers whose names
+// hold what was typed, and taking one loads him.
+TEST_P(OrderFormTest, TypingANameOffersMatchingCustomersAndTakingOneLoadsHim)
+{
+    const qint64 id = addCustomer(db(), {{"客户姓名", "王芳"}, {"联系电话", "13911112222"}, {"联系地址", "花园路1号"}});
+    addCustomer(db(), {{"客户姓名", "王强"}, {"联系电话", "13911113333"}, {"联系地址", "花园路2号"}});
+    addCustomer(db(), {{"客户姓名", "李四"}, {"联系电话", "13911114444"}, {"联系地址", "花园路3号"}});
+    Txiaoshou form;
+    open(form);
+    auto* name = child<QComboBox>(form, "客户姓名");
+    EXPECT_EQ(name->count(), 0);
+    auto* offered = qobject_cast<QStringListModel*>(name->completer()->model());
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(offered->stringList().isEmpty());
+
+    name->setEditText(QStringLiteral("王"));
+    emit name->lineEdit()->textEdited(QStringLiteral("王"));
+    QTRY_COMPARE(offered->stringList(), (QStringList{"王芳", "王强"}));
+    emit name->completer()->activated(QStringLiteral("王芳"));
+    EXPECT_EQ(child<QLabel>(form, "客户编号")->text(), QString::number(id));
+    EXPECT_EQ(child<QLineEdit>(form, "联系地址")->text(), "花园路1号");
 }
 
 TEST_P(OrderFormTest, ARefusalKeepsTheInputsAndTheBasket)

@@ -323,7 +323,7 @@ TEST_P(CommissionBatchTest, ARateThatIsNoNumberIsRefusedAndChangesNothing)
 {
     CustomerCommissionBatch batch(db());
     const auto before = rates();
-    for (const char* rate : {"abc", "", "1,5"}) {
+    for (const char* rate : {"abc", "", "1,5", "1e2", "-0.5"}) {
         EXPECT_EQ(batch.byDistrict("东区", "", QString::fromUtf8(rate)).message, "送水提成必须是数字！！") << rate;
         EXPECT_FALSE(batch.byDistrict("", "", QString::fromUtf8(rate)).ok) << rate;
     }

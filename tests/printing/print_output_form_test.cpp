@@ -4,6 +4,7 @@
 #include "session/app_context.h"
 #include "session/login_settings.h"
 #include "session/login_values.h"
+#include "stock/stock_slips.h"
 #include "storage/money.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
@@ -95,6 +96,34 @@ TEST(PrintOutput, TheA4ListReadsBackFromItsPdf)
     expectAll(pdfText(pdf), {"2026年12月11日送水单", "姓名", "地址", "产品名称", "送水量", "应收货款", "收款方式", "备注",
                              "王芳", "李强", "赵敏", kAddress.left(15), "学院路8号", "桶装水", "矿泉水", "37.5", "水票",
                              "上午送", "送水合计（桶）：6"});
+}
+
+TEST(PrintOutput, TheStockSlipReadsBackFromItsPdf)
+{
+    StockDocument d;
+    d.sourceNumber = QStringLiteral("20261130");
+    d.documentDate = QDate(2026, 12, 10);
+    d.warehouse = QStringLiteral("一号库");
+    d.remark = QStringLiteral("月初进货");
+    StockLine l;
+    l.product = QStringLiteral("桶装水");
+    l.spec = QStringLiteral("18.9升");
+    l.unitPrice = Money::fromUnits(75000);
+    l.quantity = 30;
+    l.amount = Money::yuan(225);
+    d.lines = {l, l};
+    const StockBooking b{Outcome::done(), QStringLiteral("202612110002"), QDate(2026, 12, 11)};
+    QTemporaryDir dir;
+    const QString pdf = qEnvironmentVariableIsSet("KEEP_PDF") ? QStringLiteral("/tmp/stock.pdf") : dir.filePath("stock.pdf");
+    ASSERT_TRUE(printToPdf(stockSlip(StockDirection::In, d, b), pdf));
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.pageMm.width(), 210, 0.5);
+    expectAll(pdfText(pdf), {"产品入库单", "入库单号：202612110002", "入库日期：2026-12-11", "原始单据编号：20261130",
+                             "原始单据日期：2026-12-10", "仓库名称：一号库", "月初进货", "18.9升", "7.5", "总数量：60",
+                             "总金额：450"});
+    ASSERT_TRUE(printToPdf(stockSlip(StockDirection::Out, d, b), pdf));
+    expectAll(pdfText(pdf), {"产品出库单", "出库单号：202612110002"});
 }
 
 TEST(PrintOutput, EachPos58NoteIsAPageOfItsOwn)

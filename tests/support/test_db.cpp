@@ -251,6 +251,10 @@ bool finishRun(QString* error)
     QDir(QFileInfo(runSqliteTemplate()).path()).removeRecursively();
     if (postgresServer().isEmpty())
         return true;
+    // A server started for this run alone goes away with its files: each
+    // drop costs the server a checkpoint, minutes over a whole run.
+    if (qEnvironmentVariableIntValue("TONGSHUI_TEST_PG_DISPOSABLE") == 1)
+        return true;
     const QStringList names = serverDatabases(runPrefix(), error);
     bool ok = error->isEmpty();
     // A test that timed out may have left a station connected.

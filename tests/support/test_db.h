@@ -33,6 +33,8 @@ std::unique_ptr<Db> freshDb(Engine engine, const QTemporaryDir& dir, std::string
 // made after the last. A run is known by the ctest process that started its
 // tests, so two runs at once (of two working copies on one server) never
 // share or drop each other's databases. Both return false with *error set.
+// TONGSHUI_TEST_PG_DISPOSABLE=1 (a server started for the run and removed
+// after it) leaves the PostgreSQL databases to go with the server.
 bool prepareRun(QString* error);
 bool finishRun(QString* error);
 

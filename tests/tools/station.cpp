@@ -32,6 +32,10 @@
 //       every order opened first, then each received once through the
 //       receipt logic, in the order given, with the form's proposals, the first worker and warehouse;
 //       METHOD is a caption of the receipt form ("现金", "预付款回单", …)
+//   ts_station TARGET stock-moves DIRECTION WAREHOUSE PRODUCT N QTY [LINES]
+//       N receipts (DIRECTION in) or issues (out) of the product, each of
+//       LINES lines (1) of QTY units at 2.5 a unit, through the stock
+//       forms' logic; "ok <document number>" per document booked.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
@@ -50,6 +54,7 @@
 #include "session/operators.h"
 #include "stock/product_types.h"
 #include "stock/products.h"
+#include "stock/stock_movements.h"
 #include "storage/db.h"
 
 #include <QCoreApplication>
@@ -301,6 +306,35 @@ int main(int argc, char** argv)
         }
         for (int i = 0; i < a.at(5).toInt(); ++i)
             attempt([&] { return add(a.at(4) + QString::number(i)); });
+    } else if (op == QLatin1String("stock-moves") && (a.size() == 8 || a.size() == 9)) {
+        StockMovements moves(*db, QStringLiteral("站%1").arg(QCoreApplication::applicationPid()));
+        const bool in = a.at(3) == QLatin1String("in");
+        const int lines = a.size() == 9 ? a.at(8).toInt() : 1;
+        for (int i = 0; i < a.at(6).toInt(); ++i) {
+            StockDocument d;
+            d.sourceNumber = QStringLiteral("S%1").arg(i);
+            d.documentDate = QDate(2026, 12, 11);
+            d.warehouse = a.at(4);
+            for (int l = 0; l < lines; ++l) {
+                StockLine line;
+                line.product = a.at(5);
+                line.quantity = a.at(7).toInt();
+                line.unitPrice = Money::fromUnits(25000);
+                line.amount = *line.unitPrice.times(line.quantity);
+                d.lines << line;
+            }
+            try {
+                const StockBooking b = in ? moves.receive(d) : moves.issue(d);
+                if (b.outcome.ok)
+                    report("ok", b.number);
+                else
+                    report("refused", b.outcome.message);
+            } catch (const DbBusy& e) {
+                report("busy", e.message());
+            } catch (const DbError& e) {
+                report("error", e.message());
+            }
+        }
     } else if (op == QLatin1String("hold") && a.size() == 4) {
         // Takes what an operation adding a product takes, and keeps it.
         db->write([&] {
