@@ -10,6 +10,8 @@
 #include "customers/customer_list.h"
 #include "customers/customer_records.h"
 #include "customers/customer_search_index.h"
+#include "money/handover_slip.h"
+#include "money/ledger_query.h"
 #include "orders/order_basket.h"
 #include "orders/order_board.h"
 #include "orders/order_entry.h"
@@ -507,6 +509,61 @@ void BM_BoardRefresh(benchmark::State& state, Engine engine)
     state.counters["lines"] = grid->rowCount();
 }
 
+// 收支明细查询 of the station's last whole month: the grid's first screen
+// (row count, first page, the footer's sum of 金额), painted.
+void BM_LedgerMonth(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    LedgerQuery::Filter f;
+    f.byDate = true;
+    f.from = QDate(2026, 11, 1);
+    f.to = QDate(2026, 11, 30);
+    const Query q = LedgerQuery::query(f);
+    auto grid = std::make_unique<DataGrid>();
+    grid->setColumns({QStringLiteral("资金名称"), QStringLiteral("金额"), QStringLiteral("经手人"), QStringLiteral("时间"),
+                      QStringLiteral("资金类型"), QStringLiteral("单据编号")});
+    grid->setFooterSum(QStringLiteral("金额"));
+    grid->resize(860, 480);
+    grid->show();
+    QApplication::processEvents();
+    const QString body = q.sql.left(q.sql.lastIndexOf(QStringLiteral(" order by ")));
+    // The footer's sum as the grid asks for it: exact on both engines.
+    const QString sum = engine == Engine::Postgres
+                            ? QStringLiteral("sum(cast(nullif(trim(cast(t.\"金额\" as text)),'') as numeric))")
+                            : QStringLiteral("sum(cast(round(t.\"金额\"*10000) as integer))");
+    paired(state, [&] { showFirstScreen(*grid, *s.db, q); },
+           [&] {
+               bareFirstScreen(*s.bare, q);
+               s.bare->read(QStringLiteral("select ") + sum + QStringLiteral(" from (") + body + QStringLiteral(") t"),
+                            q.binds);
+           });
+    state.counters["rows"] = grid->rowCount();
+}
+
+// 业务交接单 of the station's last day: the ledger summed by type and name,
+// and the day's dispenser sales.
+void BM_HandoverSlip(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const QDate day(2026, 12, 10);
+    const Binds period{{QStringLiteral("d1"), dbDate(day)}, {QStringLiteral("d2"), dbDate(day.addDays(1))}};
+    Binds dispensers = period;
+    dispensers.insert(QStringLiteral("kind"), QStringLiteral("饮水机"));
+    HandoverFigures f;
+    paired(state, [&] { f = handover::compute(*s.db, day, day, day); },
+           [&] {
+               s.bare->read(QStringLiteral("select 资金类型,资金名称,sum(金额) as total from 费用登记表 "
+                                           "where 时间>=:d1 and 时间<:d2 group by 资金类型,资金名称"),
+                            period);
+               s.bare->read(QStringLiteral("select sum(实付货款) as cc from 产品销售开票 where 产品类型=:kind "
+                                           "and 购物日期>=:d1 and 购物日期<:d2"),
+                            dispensers);
+           });
+    state.counters["income"] = f.income.toDouble();
+    state.counters["ledger_rows_that_day"] =
+        s.db->scalar(QStringLiteral("select count(*) from 费用登记表 where 时间>=:d1 and 时间<:d2"), period).toDouble();
+}
+
 const QString kOrderColumns = QStringLiteral(
     "单据编号,购物日期,产品名称,数量,应付货款,配送工,客户编号,提成,欠款,区域,地址,电话,时间,收款方式,客户姓名,小区域,"
     "销售单价,已发数量,发货完毕,售前库存,售后库存,是否预约,预约时间,发货备注,交款完毕,手工编号,操作员,单位,发货时间,"
@@ -791,6 +848,8 @@ void registerAll()
         reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine); })->Iterations(50);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
+        reg("LedgerMonth", [engine](benchmark::State& s) { BM_LedgerMonth(s, engine); })->Iterations(50);
+        reg("HandoverSlip", [engine](benchmark::State& s) { BM_HandoverSlip(s, engine); })->Iterations(50);
         for (bool pinned : {false, true})
             reg(std::string("ReadOrderDates/") + (pinned ? "tz_pinned" : "tz_unset"),
                 [engine, pinned](benchmark::State& s) { BM_ReadOrderDates(s, engine, pinned); })

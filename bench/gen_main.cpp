@@ -82,7 +82,8 @@ int main(int argc, char** argv)
         const auto counts = ts::bench::generateStation(*db, size, [&](const QString& line) {
             say(QStringLiteral("[%1 s] %2").arg(clock.elapsed() / 1000.0, 0, 'f', 1).arg(line));
         });
-        std::printf("customers %lld\norder_lines %lld\norders %lld\n", counts.customers, counts.orderLines, counts.orders);
+        std::printf("customers %lld\norder_lines %lld\norders %lld\nledger_rows %lld\n", counts.customers,
+                    counts.orderLines, counts.orders, counts.ledgerRows);
         say(QStringLiteral("done in %1 s").arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     } catch (const ts::DbError& e) {
         say(QStringLiteral("database error: %1\n%2").arg(e.message(), e.sql().left(300)));

@@ -21,6 +21,13 @@ bad_docs=$(q "$dir/a.db" "select count(*) from 产品销售开票 where length(�
 [ "$bad_docs" = 0 ] || { echo "$bad_docs document numbers do not start with their date"; exit 1; }
 totals=$(q "$dir/a.db" 'select count(*) from 客户资料 k where 订水总数量 <> (select coalesce(sum(数量),0) from 产品销售开票 s where s.客户编号=k.id)')
 [ "$totals" = 0 ] || { echo "$totals customers whose totals do not match their lines"; exit 1; }
+ledger=$(sed -n 's/^ledger_rows //p' "$dir/a.out")
+[ "$(q "$dir/a.db" 'select count(*) from 费用登记表')" = "$ledger" ] || { echo "ledger rows differ"; exit 1; }
+cash_lines=$(q "$dir/a.db" "select sum(实付货款) from 产品销售开票 where 收款方式='现金' and 发货完毕")
+cash_ledger=$(q "$dir/a.db" "select sum(金额) from 费用登记表 where 资金名称='送水收款'")
+[ "$cash_lines" = "$cash_ledger" ] || { echo "delivery receipts $cash_ledger for cash lines of $cash_lines"; exit 1; }
+signs=$(q "$dir/a.db" "select count(*) from 费用登记表 where (资金类型='收入' and 金额<0) or (资金类型='支出' and 金额>0)")
+[ "$signs" = 0 ] || { echo "$signs ledger rows of the wrong sign"; exit 1; }
 same='select group_concat(客户姓名||联系电话||联系地址) from 客户资料 where id % 97 = 0'
 [ "$(q "$dir/a.db" "$same")" = "$(q "$dir/b.db" "$same")" ] || { echo "the same seed gave another station"; exit 1; }
-echo "ok: $customers customers, $lines order lines"
+echo "ok: $customers customers, $lines order lines, $ledger ledger rows"

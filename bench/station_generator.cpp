@@ -170,6 +170,34 @@ private:
 
 QStringList cols(const char* list) { return u8(list).split(QLatin1Char(',')); }
 
+// Money that moves outside the order lines, as the business operations and
+// the operator's hand entries write it to the ledger: a day's few ticket
+// sales, deposits, rents, refunds and expenses.
+struct LedgerKind {
+    const char* name;
+    bool income;
+    double perDay;  // how many a day, on average
+    int leastYuan;
+    int mostYuan;
+    bool byHand;
+};
+const std::array<LedgerKind, 14> kLedgerKinds = {{
+    {"水票销售", true, 3.0, 100, 600, false},
+    {"租桶押金", true, 1.0, 30, 90, false},
+    {"桶租金收取", true, 0.6, 10, 60, false},
+    {"饮水机租金", true, 0.3, 20, 100, false},
+    {"收饮水机押金", true, 0.2, 100, 300, false},
+    {"饮水机清洗", true, 0.5, 10, 30, false},
+    {"桶押金返还", false, 0.5, 30, 90, false},
+    {"返还饮水机押金", false, 0.15, 100, 300, false},
+    {"水票回收", false, 0.3, 10, 200, false},
+    {"其他收入", true, 0.2, 5, 200, true},
+    {"水电费支出", false, 0.1, 100, 800, true},
+    {"运费支出", false, 0.4, 20, 300, true},
+    {"送水工工资支出", false, 0.07, 2000, 5000, true},
+    {"招待费支出", false, 0.1, 50, 500, true},
+}};
+
 Money yuanFen(qint64 fen) { return Money::fromUnits(fen * 100); }
 
 } // namespace
@@ -255,6 +283,18 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
                            "发货时间,回单登记,客户类型,库房名称,产品类型,实付货款,实付票数,签单数,签单日期,签单人姓名,"
                            "结算日期,回桶名称,回桶数量"),
                       100);
+    // The ledger: a delivery receipt per cash order paid, and the day's
+    // other money. Its numbers come from a stream of their own, so that the
+    // rest of the station is the same as before the ledger was generated.
+    BatchInsert ledger(db, QStringLiteral("费用登记表"), cols("资金名称,金额,经手人,时间,资金类型,录入类型,单据编号"), 200);
+    Random money(size.seed ^ 0x5EED1ED6E4ull);
+    const auto ledgerRow = [&](const QString& name, bool income, Money amount, const QString& day, bool byHand,
+                               const QString& doc) {
+        ledger.add({name, QVariant::fromValue(income ? amount : -amount), QStringLiteral("admin"), day,
+                    income ? u8("收入") : u8("支出"), byHand ? u8("手工录入") : u8("业务生成"),
+                    doc.isEmpty() ? QVariant() : QVariant(doc)});
+        ++counts.ledgerRows;
+    };
     const QDate first = size.lastDay.addYears(-size.years).addDays(1);
     const int n = int(customers.size());
     db.handle().transaction();
@@ -283,6 +323,7 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
             const double many = rnd.unit();
             const int nLines = many < 0.8 ? 1 : many < 0.97 ? 2 : 3;
             qint64 orderUnits = 0;
+            Money orderCash;
             for (int l = 0; l < nLines && written < target; ++l, ++written) {
                 const int pi = rnd.unit() < 0.85 ? rnd.below(4) : 4 + rnd.below(3);
                 const Product& p = kProducts[std::size_t(pi)];
@@ -304,15 +345,32 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
                 c.units += qty;
                 c.moneyUnits += amount.units();
                 orderUnits += qty;
+                if (settled && method == u8("现金"))
+                    orderCash += amount;
             }
+            if (settled && delivered && method == u8("现金"))
+                ledgerRow(u8("送水收款"), true, orderCash, dayText, false, doc);
             ++c.orders;
             c.lastOrder = day;
             ++counts.orders;
+        }
+        for (const LedgerKind& k : kLedgerKinds) {
+            // A whole number of rows a day around the kind's average.
+            const int rows = int(k.perDay) + (money.chance(k.perDay - int(k.perDay)) ? 1 : 0);
+            for (int r = 0; r < rows; ++r) {
+                const Money amount = Money::yuan(k.leastYuan + money.below(k.mostYuan - k.leastYuan + 1));
+                // A business row names one of the day's orders.
+                QString doc;
+                if (!k.byHand)
+                    doc = docPrefix + QStringLiteral("%1").arg(1 + money.below(std::max(1, seq)), 4, 10, QLatin1Char('0'));
+                ledgerRow(u8(k.name), k.income, amount, dayText, k.byHand, doc);
+            }
         }
         counts.orderLines += written;
         sinceCommit += written;
         if (sinceCommit >= 50000) {
             lines.flush();
+            ledger.flush();
             db.handle().commit();
             db.handle().transaction();
             sinceCommit = 0;
@@ -321,8 +379,9 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
             progress(QStringLiteral("%1 年的订单已写入，共 %2 行").arg(day.year()).arg(counts.orderLines));
     }
     lines.flush();
+    ledger.flush();
     db.handle().commit();
-    progress(QStringLiteral("订单共 %1 行").arg(counts.orderLines));
+    progress(QStringLiteral("订单共 %1 行，收支 %2 行").arg(counts.orderLines).arg(counts.ledgerRows));
 
     // ---- stock movements: a delivery from the maker most days, goods
     // issued to the shop now and then ----

@@ -26,11 +26,13 @@ struct GeneratedCounts {
     qint64 customers = 0;
     qint64 orderLines = 0;
     qint64 orders = 0;
+    qint64 ledgerRows = 0;  // 费用登记表
 };
 
 // Writes a station into a database that holds the program's fresh schema:
-// regions, customer types, products, workers, salespeople, customers and
-// years of order lines. `progress` gets a line of text now and then.
+// regions, customer types, products, workers, salespeople, customers,
+// years of order lines and the money ledger beside them. `progress` gets a
+// line of text now and then.
 GeneratedCounts generateStation(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress);
 
 } // namespace ts::bench

@@ -356,6 +356,18 @@ QWidget* MainBoard::buildPrinting()
     grid->addWidget(singleStyle_, 1, 0);
     grid->addWidget(makeButton(str("单张打印"), [this] { printDocument(); }, box), 1, 1);
     grid->addWidget(makeButton(str("导出到EXCEL"), [this] { exportBoard(); }, box), 2, 0, 1, 2);
+    todaysSummary_ = makeButton(str("今日收支汇总单"), [this] {
+        if (openTodaysSummary_)
+            openTodaysSummary_();
+    }, box);
+    todaysDetails_ = makeButton(str("今日收支明细单"), [this] {
+        if (openTodaysDetails_)
+            openTodaysDetails_();
+    }, box);
+    todaysSummary_->setEnabled(false);
+    todaysDetails_->setEnabled(false);
+    grid->addWidget(todaysSummary_, 3, 0);
+    grid->addWidget(todaysDetails_, 3, 1);
     return box;
 }
 
@@ -648,6 +660,14 @@ void MainBoard::setPlayer(std::function<void(const QString&)> play, std::functio
     stopPlayer_ = std::move(stop);
     play_->setEnabled(bool(player_));
     stopPlaying_->setEnabled(bool(stopPlayer_));
+}
+
+void MainBoard::setTodaysMoney(std::function<void()> summary, std::function<void()> details)
+{
+    openTodaysSummary_ = std::move(summary);
+    openTodaysDetails_ = std::move(details);
+    todaysSummary_->setEnabled(bool(openTodaysSummary_));
+    todaysDetails_->setEnabled(bool(openTodaysDetails_));
 }
 
 void MainBoard::setQuickPhone(const QString& number)

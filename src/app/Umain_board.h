@@ -64,6 +64,10 @@ public:
     // Plays and stops a recorded call; the call log brings the player. The
     // two buttons stay off until then.
     void setPlayer(std::function<void(const QString& file)> play, std::function<void()> stop);
+    // 今日收支汇总单 and 今日收支明细单: the day's money in the money forms.
+    // The buttons stay off until those forms hand their openers.
+    void setTodaysMoney(std::function<void()> summary, std::function<void()> details);
+
     // The serial caller-ID box shows each calling number here, an empty one
     // too.
     void setQuickPhone(const QString& number);
@@ -119,6 +123,10 @@ private:
     QPushButton* stopPlaying_;
     std::function<void(const QString&)> player_;
     std::function<void()> stopPlayer_;
+    QPushButton* todaysSummary_;
+    QPushButton* todaysDetails_;
+    std::function<void()> openTodaysSummary_;
+    std::function<void()> openTodaysDetails_;
     QComboBox* singleStyle_;
     QGroupBox* panel_;
     QRadioButton* allRegions_;

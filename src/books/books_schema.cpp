@@ -77,7 +77,9 @@ SchemaPart booksSchemaPart()
         // One row per product and warehouse: receipts add to it with one
         // "insert, or add on conflict" statement.
         uniqueIndex("ux_stock_product", "库存总表", "产品名称, 库房名称"),
-        index("ix_ledger_day", "费用登记表", "时间"),
+        // A period's rows newest first, their sum and their sums by type and
+        // name, read from the index alone.
+        index("ix_ledger_period", "费用登记表", "时间, 编号, 金额, 资金类型, 资金名称"),
         index("ix_ledger_doc", "费用登记表", "单据编号"),
     };
     p.steps = {
@@ -93,6 +95,13 @@ SchemaPart booksSchemaPart()
              mergeDuplicateStockRows(db);
              createUniqueIndex(db, uniqueIndex("ux_stock_product", "库存总表", "产品名称, 库房名称"), skipped);
              db.run(QStringLiteral("drop index if exists ix_stock_product"));
+         }},
+        // The ledger by period: the index on the day alone is the first part
+        // of the new one.
+        {8,
+         [](Db& db, QStringList*) {
+             db.run(QStringLiteral("drop index if exists ix_ledger_day"));
+             createIndex(db, index("ix_ledger_period", "费用登记表", "时间, 编号, 金额, 资金类型, 资金名称"));
          }},
     };
     return p;

@@ -1,5 +1,6 @@
 #include "money/money_schema.h"
 
+#include "money/money_categories.h"
 #include "storage/schema_version.h"
 
 namespace ts {
@@ -114,12 +115,35 @@ SchemaPart moneySchemaPart()
         index("ix_iou_tickets_day", "签单还票明细表", "日期"),
         index("ix_iou_money_day", "签单还款明细表", "日期"),
     };
+    // The income and expense entry forms pick their name from these lists; a
+    // new station starts with the usual ones.
+    p.seed = [](Db& db) {
+        using Kind = MoneyCategories::Kind;
+        MoneyCategories::seedWhenEmpty(db, Kind::Income, MoneyCategories::initialNames(Kind::Income));
+        MoneyCategories::seedWhenEmpty(db, Kind::Expense, MoneyCategories::initialNames(Kind::Expense));
+    };
     p.steps = {
         // The order board's day figures read each day book by its date.
         {4,
          [](Db& db, QStringList*) {
              createIndex(db, index("ix_iou_tickets_day", "签单还票明细表", "日期"));
              createIndex(db, index("ix_iou_money_day", "签单还款明细表", "日期"));
+         }},
+        // Earlier builds left both category lists empty, so the entry forms
+        // offered nothing to pick; a list the station has filled stays.
+        {8,
+         [](Db& db, QStringList*) {
+             const auto names = [](std::initializer_list<const char*> list) {
+                 QStringList out;
+                 for (const char* n : list)
+                     out << QString::fromUtf8(n);
+                 return out;
+             };
+             MoneyCategories::seedWhenEmpty(db, MoneyCategories::Kind::Income, names({"其他收入"}));
+             MoneyCategories::seedWhenEmpty(db, MoneyCategories::Kind::Expense,
+                                            names({"水电费支出", "电话费支出", "房租支出", "运费支出", "成本支出",
+                                                   "送水工工资支出", "接话员工资支出", "招待费支出", "工商税务支出",
+                                                   "退桶支出"}));
          }},
     };
     return p;

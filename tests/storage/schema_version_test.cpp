@@ -53,6 +53,9 @@ void expectUpToDate(Db& db)
     EXPECT_TRUE(names.contains("ix_xiaoshou_customer_id")) << names.join(' ').toStdString();
     EXPECT_TRUE(names.contains("ix_xiaoshou_customer_iou")) << names.join(' ').toStdString();
     EXPECT_FALSE(names.contains("ix_xiaoshou_customer")) << names.join(' ').toStdString();
+    // The income and expense forms have names to offer.
+    EXPECT_GT(db.scalar("select count(*) from 收入类别").toInt(), 0);
+    EXPECT_GT(db.scalar("select count(*) from 支出类别").toInt(), 0);
 }
 
 } // namespace

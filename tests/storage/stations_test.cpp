@@ -61,6 +61,7 @@ TEST_P(StationsTest, EveryCheckThenWriteRuleHoldsWithFourStations)
         {"sub-area", "小区域", "小区域", "已有重复的小区域设置！！", 20},
         {"worker", "员工列表", "姓名", "已有重复的配送员姓名！！", 20},
         {"salesperson", "业务员表", "姓名", "已有重复的业务员姓名！！", 20},
+        {"income-category", "收入类别", "收入类别", "该类别已经存在！！", 20},
         {"operator", "登陆", "用户", "此用户名已经存在！！", 6},
         {"special-price", "特价表", "产品名称", nullptr, 20},
         {"ticket-balance", "客户水票总表", "产品名称", nullptr, 20},

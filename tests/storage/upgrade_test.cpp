@@ -19,7 +19,9 @@ protected:
 
 TEST_P(UpgradeTest, RunsOnlyNewerStatementsInOrderAndStoresTheTarget)
 {
-    // Statements write their version into 收入类别 so the order they ran in shows.
+    // Statements write their version into 收入类别 so the order they ran in
+    // shows; the names a new database starts with are not theirs.
+    db().exec(QStringLiteral("delete from 收入类别"));
     addStatement(3, QStringLiteral("insert into 收入类别 (收入类别) values ('v3')"));
     addStatement(2, QStringLiteral("insert into 收入类别 (收入类别) values ('v2')"));
     addStatement(1, QStringLiteral("insert into 收入类别 (收入类别) values ('v1')"));

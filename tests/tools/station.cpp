@@ -7,7 +7,8 @@
 //   ts_station TARGET rename-customer ID PREFIX N
 //   ts_station TARGET add KIND PREFIX N     (KIND: product-type, customer-type,
 //                                           region, sub-area, worker, salesperson,
-//                                           operator, special-price, ticket-balance)
+//                                           income-category, operator,
+//                                           special-price, ticket-balance)
 //   ts_station TARGET hold SECONDS          (keeps a write open, then commits)
 //   ts_station TARGET confirm-orders N SEED DAY OPTION=VALUE…
 //       N orders through the order form's logic, on DAY (yyyy-MM-dd), each
@@ -41,6 +42,7 @@
 #include "customers/customer_records.h"
 #include "customers/customer_setup.h"
 #include "money/iou.h"
+#include "money/money_categories.h"
 #include "money/receipts.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
@@ -291,6 +293,8 @@ int main(int argc, char** argv)
             : kind == QLatin1String("worker")
                 ? [&](const QString& n) { return DeliveryWorkers(*db).add({n, "1", "", "是"}); }
             : kind == QLatin1String("salesperson") ? [&](const QString& n) { return Salespeople(*db).add(n); }
+            : kind == QLatin1String("income-category")
+                ? [&](const QString& n) { return MoneyCategories(*db, MoneyCategories::Kind::Income).add(n); }
             : kind == QLatin1String("operator")    ? [&](const QString& n) { return Operators(*db).add(n, "pw", "pw"); }
             // Customer 1, one price per product: a second station updates the row.
             : kind == QLatin1String("special-price")
