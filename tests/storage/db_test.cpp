@@ -29,7 +29,15 @@ TEST_P(SchemaTest, EveryTableAndColumnExists)
             c = c.toLower();
         EXPECT_EQ(actual, expected) << t.name.toStdString();
     }
-    EXPECT_EQ(db().tableNames().size(), schemaTables().size());
+    // Nothing else but the tables a part names as its own other objects
+    // (the short-term search table and its positions).
+    QStringList known;
+    for (const TableDef& t : schemaTables())
+        known << t.name;
+    for (const SchemaPart& p : schemaParts())
+        known << p.otherObjects;
+    for (const QString& t : db().tableNames())
+        EXPECT_TRUE(known.contains(t)) << t.toStdString();
 }
 
 TEST_P(SchemaTest, SettingsTablesHoldOneRowAndAdminCanBeFound)
