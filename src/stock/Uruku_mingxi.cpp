@@ -91,7 +91,7 @@ QStringList StockMovementListForm::columns() const
 {
     const QString kind = StockMovements::directionCaption(direction_);
     QStringList c{kind + str("单号"), kind + str("时间"), str("库房名称"), str("产品编号"), str("产品名称")};
-    // Issues keep no specification of their own.
+    // Issue lines have no 规格 column of their own.
     if (direction_ == StockDirection::In)
         c << str("规格");
     return c << str("单价") << str("数量") << str("金额") << str("原始单据编号") << str("单据日期") << str("备注");
