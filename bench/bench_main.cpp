@@ -14,7 +14,9 @@
 #include "money/ledger_query.h"
 #include "orders/order_basket.h"
 #include "orders/order_board.h"
+#include "orders/Uxiaoshou.h"
 #include "orders/order_entry.h"
+#include "session/app_context.h"
 #include "session/clock.h"
 #include "session/login_values.h"
 #include "stock/stock_movements.h"
@@ -735,6 +737,37 @@ void BM_ConfirmOrder(benchmark::State& state, Engine engine)
     clock::reset();
 }
 
+// The manual order form opened as the clerk opens it for every order: its
+// lists filled (workers, warehouses, districts, products) and shown. The
+// window is kept between openings, as the form registry keeps it; the
+// memory it holds after the openings is reported beside the time. Bare SQL
+// reads the same four lists.
+void BM_OrderFormOpen(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    setAppDb(s.db.get());
+    LoginValues::current() = orderLogin();
+    const double before = rssMb();
+    auto form = std::make_unique<Txiaoshou>();
+    paired(state,
+           [&] {
+               form->prepare(0, {});
+               form->show();  // reads its lists as it shows
+               QApplication::processEvents();
+               form->hide();
+           },
+           [&] {
+               s.bare->read(QStringLiteral("select 姓名 from 员工列表"));
+               s.bare->read(QStringLiteral("select 库房名称 from 库房名称 order by id"));
+               s.bare->read(QStringLiteral("select 区域 from 区域 order by 区域"));
+               s.bare->read(QStringLiteral("select 产品名称,单价,产品类型,业务员提成 from 产品列表 order by id"));
+           });
+    state.counters["rss_growth_mb"] = rssMb() - before;
+    form->close();
+    form.reset();
+    setAppDb(nullptr);
+}
+
 // A three-line receipt into the station's warehouse, beside the same
 // statements in one transaction through the engine's library. Every row it
 // writes is taken away afterwards.
@@ -848,6 +881,7 @@ void registerAll()
         reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine); })->Iterations(50);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
+        reg("OrderFormOpen", [engine](benchmark::State& s) { BM_OrderFormOpen(s, engine); })->Iterations(20);
         reg("LedgerMonth", [engine](benchmark::State& s) { BM_LedgerMonth(s, engine); })->Iterations(50);
         reg("HandoverSlip", [engine](benchmark::State& s) { BM_HandoverSlip(s, engine); })->Iterations(50);
         for (bool pinned : {false, true})
