@@ -12,13 +12,12 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"
+#include "widgets/sheet_export.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,8 +207,7 @@ void Tfeiyong_chaxun::print()
 
 void Tfeiyong_chaxun::exportList()
 {
-    const QString path = QFileDialog::getSaveFileName(this, str("导出到EXCEL"), QDir::home().filePath(str("收支明细.xlsx")),
-                                                      str("Excel文件 (*.xlsx)"));
+    const QString path = askSpreadsheetPath(this, str("导出到EXCEL"), str("收支明细.xlsx"));
     if (!path.isEmpty())
         exportTo(path);
 }
