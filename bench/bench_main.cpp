@@ -777,11 +777,11 @@ void bareReceipt(BareSql& bare, Engine engine, const StockDocument& d)
     bare.run(engine == Engine::Sqlite ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
     for (const StockLine& l : d.lines)
         bare.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,规格,单价,数量,金额,业务员提成) "
-                                "values (:w,:id,:p,:spec,:price,:n,:amount,:commission) "
+                                "values (:w,:id,:p,:size,:price,:n,:amount,:commission) "
                                 "on conflict (产品名称,库房名称) do update set 数量=coalesce(库存总表.数量,0)+excluded.数量, "
                                 "金额=coalesce(库存总表.金额,0)+excluded.金额, 业务员提成=excluded.业务员提成"),
                  {{QStringLiteral("w"), d.warehouse}, {QStringLiteral("id"), l.productId}, {QStringLiteral("p"), l.product},
-                  {QStringLiteral("spec"), l.spec}, {QStringLiteral("price"), l.unitPrice.toVariant()},
+                  {QStringLiteral("size"), l.size}, {QStringLiteral("price"), l.unitPrice.toVariant()},
                   {QStringLiteral("n"), l.quantity}, {QStringLiteral("amount"), l.amount.toVariant()},
                   {QStringLiteral("commission"), l.commission.toVariant()}});
     if (engine == Engine::Postgres)
@@ -794,9 +794,9 @@ void bareReceipt(BareSql& bare, Engine engine, const StockDocument& d)
     const QString number = day + QStringLiteral("%1").arg(last.mid(8).toLongLong() + 1, 4, 10, QLatin1Char('0'));
     for (const StockLine& l : d.lines)
         bare.run(QStringLiteral("insert into 入库明细表 (产品编号,产品名称,规格,单价,数量,金额,原始单据编号,单据日期,备注,"
-                                "入库单号,入库时间,库房名称) values (:id,:p,:spec,:price,:n,:amount,:source,:docdate,:remark,"
+                                "入库单号,入库时间,库房名称) values (:id,:p,:size,:price,:n,:amount,:source,:docdate,:remark,"
                                 ":number,:day,:w)"),
-                 {{QStringLiteral("id"), l.productId}, {QStringLiteral("p"), l.product}, {QStringLiteral("spec"), l.spec},
+                 {{QStringLiteral("id"), l.productId}, {QStringLiteral("p"), l.product}, {QStringLiteral("size"), l.size},
                   {QStringLiteral("price"), l.unitPrice.toVariant()}, {QStringLiteral("n"), l.quantity},
                   {QStringLiteral("amount"), l.amount.toVariant()}, {QStringLiteral("source"), d.sourceNumber},
                   {QStringLiteral("docdate"), dbDate(d.documentDate)}, {QStringLiteral("remark"), d.remark},

@@ -29,13 +29,13 @@ void mergeDuplicateStockRows(Db& db)
         db.run(QStringLiteral("delete from 库存总表 where 产品名称=:p and 库房名称=:w"), key);
         Binds row = key;
         row.insert(QStringLiteral("id"), first.value(0, QStringLiteral("产品编号")));
-        row.insert(QStringLiteral("spec"), first.value(0, QStringLiteral("规格")));
+        row.insert(QStringLiteral("size"), first.value(0, QStringLiteral("规格")));
         row.insert(QStringLiteral("price"), first.value(0, QStringLiteral("单价")));
         row.insert(QStringLiteral("commission"), first.value(0, QStringLiteral("业务员提成")));
         row.insert(QStringLiteral("n"), groups.value(i, QStringLiteral("n")).toLongLong());
         row.insert(QStringLiteral("amount"), Money::fromVariant(groups.value(i, QStringLiteral("a"))).toVariant());
         db.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,规格,单价,数量,金额,业务员提成) "
-                              "values (:w,:id,:p,:spec,:price,:n,:amount,:commission)"),
+                              "values (:w,:id,:p,:size,:price,:n,:amount,:commission)"),
                row);
         std::fprintf(stderr, "tongshui: 库存总表: %lld rows of %s in %s merged into one, %lld units\n",
                      groups.value(i, QStringLiteral("c")).toLongLong(), groups.text(i, QStringLiteral("p")).toLocal8Bit().constData(),

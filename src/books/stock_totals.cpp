@@ -51,7 +51,7 @@ bool receive(Db& db, const Received& r)
     const Binds b{{QStringLiteral("w"), r.warehouse},
                   {QStringLiteral("id"), r.productId ? QVariant(r.productId) : QVariant()},
                   {QStringLiteral("p"), r.product},
-                  {QStringLiteral("spec"), r.spec},
+                  {QStringLiteral("size"), r.size},
                   {QStringLiteral("price"), r.unitPrice.toVariant()},
                   {QStringLiteral("n"), r.n},
                   {QStringLiteral("amount"), r.amount.toVariant()},
@@ -60,7 +60,7 @@ bool receive(Db& db, const Received& r)
     if (r.n > std::numeric_limits<int>::max() || r.n < 0)
         return false;
     return db.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,规格,单价,数量,金额,业务员提成) "
-                                 "values (:w,:id,:p,:spec,:price,:n,:amount,:commission) "
+                                 "values (:w,:id,:p,:size,:price,:n,:amount,:commission) "
                                  "on conflict (产品名称,库房名称) do update set "
                                  "数量=coalesce(库存总表.数量,0)+excluded.数量, "
                                  "金额=coalesce(库存总表.金额,0)+excluded.金额, "

@@ -36,7 +36,7 @@ struct Received {
     QString warehouse;
     qint64 productId = 0;  // 产品编号: the product's 产品列表 id
     QString product;
-    QString spec;          // 规格
+    QString size;          // 规格
     Money unitPrice;       // the purchase price; kept by the row the receipt creates
     qint64 n = 0;
     Money amount;          // value at the purchase price
@@ -44,7 +44,7 @@ struct Received {
 };
 
 // Adds the goods to the product's row in the warehouse, or creates the row
-// with the receipt's number, spec and price. One statement on the unique
+// with the receipt's number, size and price. One statement on the unique
 // (product, warehouse) key, so two stations receiving the first goods of a
 // product never make two rows. False, and nothing written, when the count
 // would leave its column's range.

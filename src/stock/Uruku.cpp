@@ -158,7 +158,7 @@ void StockDocumentForm::showBasket()
         fields << str(f);
     QList<QVariantList> rows;
     for (const StockLine& l : lines_) {
-        rows << QVariantList{l.productId ? QVariant(l.productId) : QVariant(), l.product, l.spec, l.unitPrice.toVariant(),
+        rows << QVariantList{l.productId ? QVariant(l.productId) : QVariant(), l.product, l.size, l.unitPrice.toVariant(),
                              l.quantity, l.amount.toVariant(), l.commission.toVariant()};
     }
     basket_->setRows(fields, rows);

@@ -117,7 +117,7 @@ StockLine StockMovements::issueLineFor(const Rows& stock, int row)
     StockLine l;
     l.productId = stock.value(row, str("产品编号")).toLongLong();
     l.product = stock.text(row, str("产品名称"));
-    l.spec = stock.text(row, str("规格"));
+    l.size = stock.text(row, str("规格"));
     l.unitPrice = Money::fromVariant(stock.value(row, str("单价")));
     l.quantity = 1;
     l.amount = l.unitPrice;
@@ -256,7 +256,7 @@ StockBooking StockMovements::book(StockDirection direction, const StockDocument&
                 r.warehouse = d.warehouse;
                 r.productId = l.productId;
                 r.product = l.product;
-                r.spec = l.spec;
+                r.size = l.size;
                 r.unitPrice = l.unitPrice;
                 r.n = l.quantity;
                 r.amount = l.amount;
@@ -278,7 +278,7 @@ StockBooking StockMovements::book(StockDirection direction, const StockDocument&
         b.number = documents::next(db_, {t.table, t.numberColumn, str("库房名称"), d.warehouse}, b.bookedOn);
         const QString insert =
             in ? str("insert into 入库明细表 (产品编号,产品名称,规格,单价,数量,金额,原始单据编号,单据日期,备注,入库单号,入库时间,库房名称) "
-                     "values (:id,:product,:spec,:price,:n,:amount,:source,:docdate,:remark,:number,:day,:w)")
+                     "values (:id,:product,:size,:price,:n,:amount,:source,:docdate,:remark,:number,:day,:w)")
                : str("insert into 出库明细表 (产品编号,产品名称,单价,数量,金额,原始单据编号,单据日期,备注,出库单号,出库时间,库房名称) "
                      "values (:id,:product,:price,:n,:amount,:source,:docdate,:remark,:number,:day,:w)");
         for (const StockLine& l : d.lines) {
@@ -294,7 +294,7 @@ StockBooking StockMovements::book(StockDirection direction, const StockDocument&
                     {QStringLiteral("day"), dbDate(b.bookedOn)},
                     {QStringLiteral("w"), d.warehouse}};
             if (in)
-                v.insert(QStringLiteral("spec"), l.spec);
+                v.insert(QStringLiteral("size"), l.size);
             db_.run(insert, v);
             if (in && d.returnEmpties) {
                 emptyStock::EmptyIssue e;

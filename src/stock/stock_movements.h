@@ -21,7 +21,7 @@ class Db;
 struct StockLine {
     qint64 productId = 0;  // 产品编号: the product's 产品列表 id
     QString product;       // 产品名称
-    QString spec;          // 规格 (receipts)
+    QString size;          // 规格 (receipts)
     Money unitPrice;
     int quantity = 0;
     Money amount;

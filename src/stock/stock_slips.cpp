@@ -62,7 +62,7 @@ Printout stockSlip(StockDirection direction, const StockDocument& d, const Stock
     head += QStringLiteral("</table><br/>");
     QStringList rows;
     for (const StockLine& l : d.lines) {
-        rows << QStringLiteral("<tr>") + cell(l.product) + cell(l.spec) + cell(l.unitPrice.toDisplayString(), true) +
+        rows << QStringLiteral("<tr>") + cell(l.product) + cell(l.size) + cell(l.unitPrice.toDisplayString(), true) +
                     cell(QString::number(l.quantity), true) + cell(l.amount.toDisplayString(), true) +
                     QStringLiteral("</tr>");
     }

@@ -62,7 +62,7 @@ TEST(PrintOutput, TheStockSlipReadsBackFromItsPdf)
     d.remark = QStringLiteral("月初进货");
     StockLine l;
     l.product = QStringLiteral("桶装水");
-    l.spec = QStringLiteral("18.9升");
+    l.size = QStringLiteral("18.9升");
     l.unitPrice = Money::fromUnits(75000);
     l.quantity = 30;
     l.amount = Money::yuan(225);

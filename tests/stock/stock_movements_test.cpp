@@ -74,7 +74,7 @@ TEST_P(StockMovementsTest, AReceiptAddsToTheStockOrCreatesItsRowAndListsItsLines
 {
     db().run(QStringLiteral("update 库存总表 set 金额=20 where 产品名称=:p"), {{QStringLiteral("p"), kWater}});
     StockLine cups = line(kCup, 100, "0.1");
-    cups.spec = QStringLiteral("100只");
+    cups.size = QStringLiteral("100只");
     cups.commission = test::money("0.02");
     const StockBooking b = moves().receive(document(kFirst, {line(kWater, 5), cups}));
     ASSERT_TRUE(b.outcome) << b.outcome.message.toStdString();
