@@ -9,6 +9,7 @@
 #include "storage/db.h"
 #include "storage/typed_input.h"
 
+#include <cstdio>
 #include <map>
 
 namespace ts {
@@ -199,9 +200,10 @@ StockBooking StockMovements::receive(const StockDocument& d)
     } catch (const DbBusy&) {
         throw;  // other stations in the way: the action helper says so
     } catch (const DbError& e) {
-        // Rolled back whole; the engine's words go to the log through the
-        // action helper's detail, the operator reads the form's message.
-        refused.outcome = Outcome::refused(str("入库数据产生错误！！") + QLatin1Char('\n') + e.message());
+        // Rolled back whole. The operator reads the form's own message; the
+        // engine's words go to standard error for whoever looks into it.
+        std::fprintf(stderr, "tongshui: 入库: %s\n", e.message().toLocal8Bit().constData());
+        refused.outcome = Outcome::refused(str("入库数据产生错误！！"));
         return refused;
     }
 }
