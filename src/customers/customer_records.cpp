@@ -184,10 +184,12 @@ Outcome CustomerRecords::create(const CustomerInput& in, const TicketSaleInput& 
             t.note = sale.note;
             t.operatorName = operatorName;
             t.at = QDateTime::currentDateTime();
-            t.key = tickets::newSaleKey();
+            t.key = tickets::newSaleKey(db_, tickets::kTicketSales);
             tickets::sell(db_, t);
-            if (sale.tracking)
-                tickets::track(db_, t, sale.numbers);
+            if (sale.tracking) {
+                if (const QString out = tickets::track(db_, t, sale.numbers); !out.isEmpty())
+                    return Outcome::refused(tickets::numberOutText(out));
+            }
         }
         return Outcome::done();
     });

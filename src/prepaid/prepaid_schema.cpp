@@ -122,8 +122,6 @@ SchemaPart prepaidSchemaPart()
         index("ix_cards_customer", "客户水卡总表", "客户编号, 产品名称"),
         index("ix_ticket_number", "水票跟踪", "水票号码"),
         index("ix_ticket_sale", "水票跟踪", "销售编号"),
-        index("ix_ticket_sales_key", "水票销售明细", "时间编号"),
-        index("ix_card_sales_key", "水卡销售明细", "时间编号"),
         // The day's figures of the order board sum each day book by its date.
         index("ix_ticket_sales_day", "水票销售明细", "时间"),
         index("ix_tickets_collected_day", "水票回收表", "日期"),
@@ -131,6 +129,9 @@ SchemaPart prepaidSchemaPart()
         uniqueIndex("ux_ticket_stock", "水票库存表", "商品名称"),
         // A card is paid from by one conditional update of its row.
         uniqueIndex("ux_card_balances", "客户水卡总表", "客户编号, 产品名称"),
+        // Deleting a sale finds its money row and numbers by the key alone.
+        uniqueIndex("ux_ticket_sales_key", "水票销售明细", "时间编号"),
+        uniqueIndex("ux_card_sales_key", "水卡销售明细", "时间编号"),
     };
     p.steps = {
         {1,
@@ -156,6 +157,15 @@ SchemaPart prepaidSchemaPart()
         {6,
          [](Db& db, QStringList* skipped) {
              createUniqueIndex(db, uniqueIndex("ux_card_balances", "客户水卡总表", "客户编号, 产品名称"), skipped);
+         }},
+        // Deleting a sale finds its money row and numbers by the key alone:
+        // no two sales may share one. Keys an earlier build gave out from the
+        // uptime clock may repeat; such a table keeps its plain index, and
+        // new keys stay unique through their lock.
+        {9,
+         [](Db& db, QStringList* skipped) {
+             createUniqueIndex(db, uniqueIndex("ux_ticket_sales_key", "水票销售明细", "时间编号"), skipped);
+             createUniqueIndex(db, uniqueIndex("ux_card_sales_key", "水卡销售明细", "时间编号"), skipped);
          }},
     };
     return p;

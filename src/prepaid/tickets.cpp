@@ -1,14 +1,30 @@
 #include "prepaid/tickets.h"
 
 #include "books/ledger.h"
+#include "session/clock.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 
+#include <QSet>
+
 namespace ts::tickets {
 
-QString newSaleKey()
+QString newSaleKey(Db& db, const QString& table)
 {
-    return QString::number(QDateTime::currentMSecsSinceEpoch());
+    db.requireTransaction("tickets::newSaleKey");
+    db.serialise(kSaleKeyLock + QLatin1Char(':') + table);
+    // Keys are decimal texts of growing length: the highest is the longest,
+    // then the greatest text.
+    const QString last = db.scalar(QStringLiteral("select 时间编号 from %1 where 时间编号 is not null and 时间编号<>'' "
+                                                  "order by length(时间编号) desc, 时间编号 desc limit 1")
+                                       .arg(table))
+                             .toString();
+    qint64 next = clock::now().toMSecsSinceEpoch();
+    bool ok = false;
+    const qint64 highest = last.toLongLong(&ok);
+    if (ok && highest >= next)
+        next = highest + 1;
+    return QString::number(next);
 }
 
 void addToBalance(Db& db, qint64 customerId, const QString& customerName, const QString& product, int n)
@@ -40,8 +56,9 @@ void sell(Db& db, const TicketSale& s)
 {
     db.requireTransaction("tickets::sell");
     db.run(QStringLiteral("insert into 水票销售明细 (客户编号,商品名称,购买数量,应付货款,实付货款,时间,客户名称,时间编号,"
-                          "单价,备注,联系地址) values (:khbh,:spmc,:gmsl,:yfdk,:sfdk,:sj,:name,:key,:price,:note,"
-                          ":address)"),
+                          "单价,备注,联系地址,赠送水票名称,赠送水票数量,赠送饮水机名称,赠送饮水机数量,赠送饮水机库房) "
+                          "values (:khbh,:spmc,:gmsl,:yfdk,:sfdk,:sj,:name,:key,:price,:note,:address,:gift,:giftn,"
+                          ":disp,:dispn,:dispw)"),
            {{QStringLiteral("khbh"), s.customerId},
             {QStringLiteral("spmc"), s.product},
             {QStringLiteral("gmsl"), s.quantity},
@@ -52,7 +69,12 @@ void sell(Db& db, const TicketSale& s)
             {QStringLiteral("key"), s.key},
             {QStringLiteral("price"), s.unitPrice.toVariant()},
             {QStringLiteral("note"), s.note},
-            {QStringLiteral("address"), s.customerAddress}});
+            {QStringLiteral("address"), s.customerAddress},
+            {QStringLiteral("gift"), s.giftProduct},
+            {QStringLiteral("giftn"), s.giftCount},
+            {QStringLiteral("disp"), s.dispenserProduct},
+            {QStringLiteral("dispn"), s.dispenserCount},
+            {QStringLiteral("dispw"), s.dispenserWarehouse}});
     addToBalance(db, s.customerId, s.customerName, s.product, s.quantity);
     changeStock(db, s.product, -s.quantity);
     LedgerEntry money;
@@ -64,9 +86,30 @@ void sell(Db& db, const TicketSale& s)
     ledger::record(db, money);
 }
 
-void track(Db& db, const TicketSale& s, const QStringList& numbers)
+QString firstNumberOut(Db& db, const QStringList& numbers)
+{
+    QSet<QString> seen;
+    for (const QString& number : numbers) {
+        if (seen.contains(number) || trackedUnused(db, number))
+            return number;
+        seen.insert(number);
+    }
+    return {};
+}
+
+QString numberOutText(const QString& number)
+{
+    return QStringLiteral("水票编号：%1已经售出，不能重复销售！！").arg(number);
+}
+
+QString track(Db& db, const TicketSale& s, const QStringList& numbers)
 {
     db.requireTransaction("tickets::track");
+    // Checked and written under one lock: two stations selling the same
+    // number cannot both find it free.
+    db.serialise(kTrackingLock);
+    if (const QString out = firstNumberOut(db, numbers); !out.isEmpty())
+        return out;
     for (const QString& number : numbers)
         db.run(QStringLiteral("insert into 水票跟踪 (水票号码,购买人,销售人,购买时间,购买人编号,购买人地址,销售编号) "
                               "values (:number,:name,:operator,:day,:id,:address,:key)"),
@@ -77,6 +120,7 @@ void track(Db& db, const TicketSale& s, const QStringList& numbers)
                 {QStringLiteral("id"), s.customerId},
                 {QStringLiteral("address"), s.customerAddress},
                 {QStringLiteral("key"), s.key}});
+    return {};
 }
 
 bool trackedUnused(Db& db, const QString& number)

@@ -26,6 +26,13 @@ struct TicketSale {
     QString operatorName;
     QDateTime at;
     QString key;            // 时间编号: ties the sale, its money row and its tracked numbers
+    // Given with the sale: tickets of a kind (the same or another) and
+    // dispensers out of a warehouse. Counts of 0 when nothing was given.
+    QString giftProduct;
+    int giftCount = 0;
+    QString dispenserProduct;
+    int dispenserCount = 0;
+    QString dispenserWarehouse;
 };
 
 // The water-ticket accounts: what each customer has left, the station's
@@ -39,9 +46,19 @@ namespace tickets {
 inline const QString kBalanceLock = QStringLiteral("客户水票总表");
 inline const QString kStockLock = QStringLiteral("水票库存表");
 
-// A new sale key: milliseconds of the clock rather than of the station's
-// uptime, so that two stations sharing the database do not hand out the same.
-QString newSaleKey();
+inline const QString kSaleKeyLock = QStringLiteral("时间编号");
+inline const QString kTrackingLock = QStringLiteral("水票跟踪");
+
+// The sale tables whose rows carry a key (时间编号) shared with their ledger
+// row and, for tickets, their tracked numbers.
+inline const QString kTicketSales = QStringLiteral("水票销售明细");
+inline const QString kCardSales = QStringLiteral("水卡销售明细");
+
+// A new sale key for `table`, allocated inside the caller's transaction: the
+// clock's milliseconds, or one above the highest key the table holds when
+// that is later, so that no two sales of the table ever share a key, whatever
+// the stations' clocks say. A decimal text, as older rows carry.
+QString newSaleKey(Db& db, const QString& table);
 
 // 客户水票总表: adds n (or takes it, when negative) to the customer's count of
 // the kind, making the row when the customer has none.
@@ -51,8 +68,16 @@ void changeStock(Db& db, const QString& product, int n);
 // The sale row, the customer's balance, the stock, and the ledger row of the
 // money taken.
 void sell(Db& db, const TicketSale& sale);
-// One 水票跟踪 row per number, tied to the sale by its key.
-void track(Db& db, const TicketSale& sale, const QStringList& numbers);
+// One 水票跟踪 row per number, tied to the sale by its key. A number that is
+// out already (sold and not yet handed in) or listed twice is never sold
+// again: the first such number is returned and nothing is written, and the
+// caller refuses. Empty when all were tracked.
+QString track(Db& db, const TicketSale& sale, const QStringList& numbers);
+// The first number of the list that is out already or listed twice; empty
+// when every number can be sold. The check made before a sale is asked for.
+QString firstNumberOut(Db& db, const QStringList& numbers);
+// "水票编号：n已经售出，不能重复销售！！"
+QString numberOutText(const QString& number);
 
 // Who handed tracked tickets in, and for which order.
 struct TicketUse {

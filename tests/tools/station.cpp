@@ -36,6 +36,12 @@
 //       N receipts (DIRECTION in) or issues (out) of the product, each of
 //       LINES lines (1) of QTY units at 2.5 a unit, through the stock
 //       forms' logic; "ok <document number>" per document booked.
+//   ts_station TARGET ticket-sales CUSTOMER PRODUCT N QTY PREFIX
+//       N sales of QTY tickets to the customer through the sale form's
+//       logic, sale i tracking the numbers PREFIX i*QTY … PREFIX i*QTY+QTY-1,
+//       so that stations given the same prefix list the same numbers.
+//   ts_station TARGET ticket-takebacks CUSTOMER PRODUCT NUMBER…
+//       one take-back of one tracked ticket per NUMBER, in the order given.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
@@ -48,6 +54,7 @@
 #include "orders/order_entry.h"
 #include "orders/salespeople.h"
 #include "orders/workers.h"
+#include "prepaid/ticket_desk.h"
 #include "prepaid/tickets.h"
 #include "session/clock.h"
 #include "session/login_values.h"
@@ -342,6 +349,39 @@ int main(int argc, char** argv)
                 report("error", e.message());
             }
         }
+    } else if (op == QLatin1String("ticket-sales") && a.size() == 8) {
+        TicketDesk desk(*db);
+        const int qty = a.at(6).toInt();
+        for (int i = 0; i < a.at(5).toInt(); ++i)
+            attempt([&] {
+                TicketDesk::Sale s;
+                s.customerId = a.at(3).toLongLong();
+                s.customerName = QStringLiteral("甲");
+                s.product = a.at(4);
+                s.unitPrice = QStringLiteral("2");
+                s.quantity = QString::number(qty);
+                s.paid = QString::number(2 * qty);
+                s.warehouse = QStringLiteral("一号库");
+                s.tracking = true;
+                for (int j = 0; j < qty; ++j)
+                    s.numbers << a.at(7) + QString::number(i * qty + j);
+                s.operatorName = QStringLiteral("站%1").arg(QCoreApplication::applicationPid());
+                return desk.sell(s);
+            });
+    } else if (op == QLatin1String("ticket-takebacks") && a.size() >= 6) {
+        TicketDesk desk(*db);
+        for (const QString& number : a.mid(5))
+            attempt([&] {
+                TicketDesk::TakeBack t;
+                t.customerId = a.at(3).toLongLong();
+                t.customerName = QStringLiteral("甲");
+                t.product = a.at(4);
+                t.count = QStringLiteral("1");
+                t.cash = QStringLiteral("-2");
+                t.tracking = true;
+                t.numbers = {number};
+                return desk.takeBack(t);
+            });
     } else if (op == QLatin1String("hold") && a.size() == 4) {
         // Takes what an operation adding a product takes, and keeps it.
         db->write([&] {
