@@ -5,6 +5,7 @@
 // Each case reports ours_ms and bare_ms (medians over its iterations, the
 // two run alternately) and ratio = ours_ms / bare_ms.
 #include "bare_sql.h"
+#include "station_generator.h"
 
 #include "app/login.h"
 #include "customers/customer_list.h"
@@ -16,6 +17,8 @@
 #include "orders/order_board.h"
 #include "orders/Uxiaoshou.h"
 #include "orders/order_entry.h"
+#include "prepaid/prepaid_queries.h"
+#include "prepaid/ticket_desk.h"
 #include "session/app_context.h"
 #include "session/clock.h"
 #include "session/login_values.h"
@@ -82,6 +85,12 @@ bool openStation(Engine engine, const char* variable)
     const SchemaVersionResult r = upgradeProgramSchema(*db);
     if (r.to != r.from)
         std::fprintf(stderr, "%s: schema version %d to %d in %lld ms\n", variable, r.from, r.to, upgrade.elapsed());
+    if (db->scalar(QStringLiteral("select count(*) from 水票销售明细")).toLongLong() == 0) {
+        QElapsedTimer fill;
+        fill.start();
+        const qint64 sales = generateTickets(*db, StationSize(), [](const QString&) {});
+        std::fprintf(stderr, "%s: %lld ticket sales added in %lld ms\n", variable, sales, fill.elapsed());
+    }
     const qint64 customers = db->scalar(QStringLiteral("select coalesce(max(id),0) from 客户资料")).toLongLong();
     if (customers == 0) {
         std::fprintf(stderr, "%s: the station has no customers\n", variable);
@@ -842,6 +851,86 @@ void BM_StockReceipt(benchmark::State& state, Engine engine)
     clock::reset();
 }
 
+// What a ticket sale of ten tracked numbers writes, as plain statements.
+void bareTicketSale(BareSql& bare, Engine engine, const TicketDesk::Sale& sale)
+{
+    bare.run(engine == Engine::Sqlite ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
+    const QString last = bare.first(QStringLiteral("select 时间编号 from 水票销售明细 where 时间编号 is not null and 时间编号<>'' "
+                                                   "order by length(时间编号) desc, 时间编号 desc limit 1"));
+    const QString key = QString::number(std::max(last.toLongLong() + 1, QDateTime::currentMSecsSinceEpoch()));
+    const Binds b{{QStringLiteral("c"), sale.customerId}, {QStringLiteral("p"), sale.product}, {QStringLiteral("n"), 10},
+                  {QStringLiteral("m"), Money::yuan(100).toVariant()}, {QStringLiteral("at"), dbDateTime(clock::now())},
+                  {QStringLiteral("name"), sale.customerName}, {QStringLiteral("key"), key}};
+    bare.run(QStringLiteral("insert into 水票销售明细 (客户编号,商品名称,购买数量,应付货款,实付货款,时间,客户名称,时间编号) "
+                            "values (:c,:p,:n,:m,:m,:at,:name,:key)"),
+             b);
+    bare.run(QStringLiteral("update 客户水票总表 set 还剩数量=还剩数量+:n where 客户编号=:c and 产品名称=:p"), b);
+    bare.run(QStringLiteral("update 水票库存表 set 数量=数量-:n where 商品名称=:p"), b);
+    bare.run(QStringLiteral("insert into 费用登记表 (资金名称,金额,经手人,时间,资金类型,录入类型,单据编号) "
+                            "values ('水票销售',:m,'admin',:at,'收入','业务生成',:key)"),
+             b);
+    for (const QString& number : sale.numbers) {
+        bare.first(QStringLiteral("select 1 from 水票跟踪 where 水票号码=:t and 消费时间 is null"), {{QStringLiteral("t"), number + QStringLiteral("b")}});
+        bare.run(QStringLiteral("insert into 水票跟踪 (水票号码,购买人,购买人编号,销售编号) values (:t,:name,:c,:key)"),
+                 {{QStringLiteral("t"), number + QStringLiteral("b")}, {QStringLiteral("name"), sale.customerName},
+                  {QStringLiteral("c"), sale.customerId}, {QStringLiteral("key"), key}});
+    }
+    bare.run(QStringLiteral("commit"));
+}
+
+// A ticket sale of ten tracked numbers through the sale form's logic; each
+// sale is deleted again (untimed) so the station stays as generated.
+void BM_TicketSale(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    TicketDesk desk(*s.db);
+    TicketDesk::Sale sale;
+    sale.customerId = s.customers / 2;
+    sale.customerName = QStringLiteral("测试客户");
+    sale.product = desk.stockProducts().value(0);
+    sale.unitPrice = QStringLiteral("10");
+    sale.quantity = QStringLiteral("10");
+    sale.paid = QStringLiteral("100");
+    sale.warehouse = desk.warehouses().value(0);
+    sale.tracking = true;
+    sale.operatorName = QStringLiteral("admin");
+    QStringList keys;
+    int round = 0;
+    paired(state,
+           [&] {
+               sale.numbers.clear();
+               ++round;
+               for (int i = 0; i < 10; ++i)
+                   sale.numbers << QStringLiteral("BENCH%1-%2").arg(round).arg(i);
+               QString key;
+               if (!desk.sell(sale, &key))
+                   state.SkipWithError("sale refused");
+               keys << key;
+           },
+           [&] { bareTicketSale(*s.bare, engine, sale); });
+    state.counters["tracked_numbers_on_file"] = s.db->scalar(QStringLiteral("select count(*) from 水票跟踪")).toDouble();
+    for (const QString& key : keys)
+        desk.removeSale(key);
+    s.db->write([&] {
+        s.db->run(QStringLiteral("delete from 水票跟踪 where 水票号码 like 'BENCH%'"));
+        return 0;
+    });
+}
+
+// One customer's ticket balances, as the balance query and the order form
+// read them.
+void BM_TicketBalances(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const qint64 customer = s.db->scalar(QStringLiteral("select max(客户编号) from 客户水票总表")).toLongLong();
+    prepaid_queries::BalanceFilter f;
+    f.byCustomer = true;
+    f.customerId = customer;
+    const Query q = prepaid_queries::ticketBalances(f);
+    paired(state, [&] { benchmark::DoNotOptimize(s.db->select(q.sql, q.binds).size()); },
+           [&] { s.bare->read(q.sql, q.binds); });
+}
+
 void registerAll()
 {
     const std::pair<Engine, const char*> engines[] = {{Engine::Sqlite, "SQLite"}, {Engine::Postgres, "PostgreSQL"}};
@@ -881,6 +970,8 @@ void registerAll()
         reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine); })->Iterations(50);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
+        reg("TicketSale", [engine](benchmark::State& s) { BM_TicketSale(s, engine); })->Iterations(30);
+        reg("TicketBalances", [engine](benchmark::State& s) { BM_TicketBalances(s, engine); })->Iterations(200);
         reg("OrderFormOpen", [engine](benchmark::State& s) { BM_OrderFormOpen(s, engine); })->Iterations(20);
         reg("LedgerMonth", [engine](benchmark::State& s) { BM_LedgerMonth(s, engine); })->Iterations(50);
         reg("HandoverSlip", [engine](benchmark::State& s) { BM_HandoverSlip(s, engine); })->Iterations(50);

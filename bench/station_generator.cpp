@@ -456,11 +456,96 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
         db.exec(QStringLiteral("select setval(pg_get_serial_sequence('客户资料','id'), :n)"), {{QStringLiteral("n"), n}});
     db.handle().commit();
     counts.customers = n;
+    generateTickets(db, size, progress);
     if (db.engine() == Engine::Sqlite)
         db.exec(QStringLiteral("analyze"));
     else
         db.exec(QStringLiteral("vacuum analyze"));
     return counts;
+}
+
+qint64 generateTickets(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress)
+{
+    Random rnd(size.seed + 7);
+    const qint64 n = db.scalar(QStringLiteral("select coalesce(max(id),0) from 客户资料")).toLongLong();
+    if (n == 0)
+        return 0;
+    const QDate first = size.lastDay.addYears(-size.years).addDays(1);
+    BatchInsert sales(db, QStringLiteral("水票销售明细"),
+                      cols("客户编号,商品名称,购买数量,应付货款,实付货款,时间,客户名称,时间编号,单价,备注,联系地址,"
+                           "赠送水票名称,赠送水票数量,赠送饮水机名称,赠送饮水机数量,赠送饮水机库房"),
+                      100);
+    BatchInsert tracking(db, QStringLiteral("水票跟踪"),
+                         cols("水票号码,购买人,销售人,购买时间,购买人编号,购买人地址,销售编号,消费时间,消费人,消费地址,收票人,单据编号"),
+                         200);
+    BatchInsert cards(db, QStringLiteral("水卡销售明细"),
+                      cols("客户编号,商品名称,购买数量,应付货款,实付货款,时间,客户名称,时间编号"), 100);
+    std::map<std::pair<qint64, int>, qint64> ticketsLeft, cardsLeft;
+    std::array<qint64, 4> sold{};
+    qint64 key = QDateTime(first, QTime(8, 0)).toMSecsSinceEpoch();
+    qint64 number = 100000;
+    qint64 count = 0;
+    db.handle().transaction();
+    for (QDate day = first; day <= size.lastDay; day = day.addDays(1)) {
+        const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+        for (int s = rnd.below(6); s > 0; --s) {
+            const qint64 customer = 1 + rnd.below(int(n));
+            const int pi = rnd.below(4);
+            const Product& p = kProducts[std::size_t(pi)];
+            const int qty = 10 * (1 + rnd.below(5));
+            const Money price = Money::yuan(p.ticketPriceYuan);
+            const QString at = dayText + QStringLiteral(" %1:%2:00").arg(8 + rnd.below(10), 2, 10, QLatin1Char('0')).arg(rnd.below(60), 2, 10, QLatin1Char('0'));
+            const QString saleKey = QString::number(++key);
+            sales.add({customer, u8(p.name), qty, QVariant::fromValue(price * qty), QVariant::fromValue(price * qty), at,
+                       u8("客户") + QString::number(customer), saleKey, QVariant::fromValue(price), QString(), QString(),
+                       QString(), 0, QString(), 0, QString()});
+            qint64 used = 0;
+            if (rnd.chance(0.33)) {
+                for (int t = 0; t < qty; ++t) {
+                    const bool spent = rnd.chance(0.7);
+                    used += spent;
+                    tracking.add({QStringLiteral("P") + QString::number(++number), u8("客户") + QString::number(customer),
+                                  QStringLiteral("admin"), dayText, customer, QString(), saleKey,
+                                  spent ? QVariant(dayText) : QVariant(), spent ? QVariant(u8("客户") + QString::number(customer)) : QVariant(),
+                                  QVariant(), spent ? QVariant(u8(kWorkers[std::size_t(rnd.below(int(kWorkers.size())))])) : QVariant(),
+                                  QVariant()});
+                }
+            } else {
+                used = rnd.below(qty + 1);
+            }
+            ticketsLeft[{customer, pi}] += qty - used;
+            sold[std::size_t(pi)] += qty;
+            ++count;
+        }
+        if (rnd.chance(0.5)) {
+            const qint64 customer = 1 + rnd.below(int(n));
+            const int pi = rnd.below(4);
+            const Product& p = kProducts[std::size_t(pi)];
+            const int qty = 10 * (1 + rnd.below(3));
+            cards.add({customer, u8(p.name), qty, QVariant::fromValue(Money::yuan(p.priceYuan) * qty),
+                       QVariant::fromValue(Money::yuan(p.priceYuan) * qty), dayText + QStringLiteral(" 10:00:00"),
+                       u8("客户") + QString::number(customer), QString::number(++key)});
+            cardsLeft[{customer, pi}] += rnd.below(qty + 1);
+        }
+    }
+    sales.flush();
+    tracking.flush();
+    cards.flush();
+    BatchInsert balances(db, QStringLiteral("客户水票总表"), cols("客户编号,客户名称,产品名称,还剩数量"), 200);
+    for (const auto& [k, left] : ticketsLeft)
+        balances.add({k.first, u8("客户") + QString::number(k.first), u8(kProducts[std::size_t(k.second)].name), left});
+    balances.flush();
+    BatchInsert cardBalances(db, QStringLiteral("客户水卡总表"), cols("客户编号,客户名称,产品名称,还剩数量,手工编号,联系地址"), 200);
+    for (const auto& [k, left] : cardsLeft)
+        cardBalances.add({k.first, u8("客户") + QString::number(k.first), u8(kProducts[std::size_t(k.second)].name), left,
+                          QString(), QString()});
+    cardBalances.flush();
+    for (std::size_t pi = 0; pi < sold.size(); ++pi)
+        db.exec(QStringLiteral("insert into 水票库存表 (商品名称,数量) values (:p,:n)"),
+                {{QStringLiteral("p"), u8(kProducts[pi].name)}, {QStringLiteral("n"), 100000 - sold[pi] % 100000}});
+    db.handle().commit();
+    progress(QStringLiteral("水票销售 %1 笔，跟踪号码 %2 个").arg(count).arg(number - 100000));
+    return count;
 }
 
 } // namespace ts::bench

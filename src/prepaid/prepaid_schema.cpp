@@ -164,8 +164,15 @@ SchemaPart prepaidSchemaPart()
         // new keys stay unique through their lock.
         {9,
          [](Db& db, QStringList* skipped) {
-             createUniqueIndex(db, uniqueIndex("ux_ticket_sales_key", "水票销售明细", "时间编号"), skipped);
-             createUniqueIndex(db, uniqueIndex("ux_card_sales_key", "水卡销售明细", "时间编号"), skipped);
+             const std::pair<IndexDef, const char*> keys[] = {
+                 {uniqueIndex("ux_ticket_sales_key", "水票销售明细", "时间编号"), "drop index if exists ix_ticket_sales_key"},
+                 {uniqueIndex("ux_card_sales_key", "水卡销售明细", "时间编号"), "drop index if exists ix_card_sales_key"}};
+             for (const auto& [unique, dropPlain] : keys) {
+                 const qsizetype before = skipped->size();
+                 createUniqueIndex(db, unique, skipped);
+                 if (skipped->size() == before)
+                     db.run(QString::fromLatin1(dropPlain));
+             }
          }},
     };
     return p;
