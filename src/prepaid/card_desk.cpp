@@ -1,6 +1,7 @@
 #include "prepaid/card_desk.h"
 
 #include "books/ledger.h"
+#include "books/order_events.h"
 #include "prepaid/tickets.h"
 #include "session/clock.h"
 #include "storage/dates.h"
@@ -119,6 +120,8 @@ Outcome CardDesk::topUp(const TopUp& t, QString* key)
         money.day = now.date();
         money.documentKey = saleKey;
         ledger::record(db_, money);
+        // The board's day figures count ticket and card business.
+        OrderEvents::announce(db_);
         return Outcome::done(str("水卡办理完毕！！"));
     });
     if (o && key)
@@ -152,6 +155,7 @@ Outcome CardDesk::remove(const QString& key)
                 return Outcome::refused(str("该客户水卡剩余数量少于本次续费数量，无法删除！！"));
         }
         ledger::remove(db_, {key, 0, str("水卡销售")});
+        OrderEvents::announce(db_);
         return Outcome::done(str("删除成功!!"));
     });
 }

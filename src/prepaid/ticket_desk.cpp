@@ -1,6 +1,7 @@
 #include "prepaid/ticket_desk.h"
 
 #include "books/ledger.h"
+#include "books/order_events.h"
 #include "books/stock_totals.h"
 #include "prepaid/tickets.h"
 #include "session/clock.h"
@@ -275,6 +276,8 @@ Outcome TicketDesk::sell(const Sale& sale, QString* key)
         if (sale.tracking)
             if (const QString out = tickets::track(db_, t, sale.numbers); !out.isEmpty())
                 return Outcome::refused(tickets::numberOutText(out));
+        // The board's day figures count ticket and card business.
+        OrderEvents::announce(db_);
         return Outcome::done(str("水票办理完毕！！"));
     });
     if (o && key)
@@ -333,6 +336,7 @@ Outcome TicketDesk::removeSale(const QString& key)
                 }
             }
         }
+        OrderEvents::announce(db_);
         return Outcome::done(str("删除成功!!"));
     });
 }
@@ -403,6 +407,7 @@ Outcome TicketDesk::takeBack(const TakeBack& t)
         money.day = now.date();
         money.income = false;
         ledger::record(db_, money);
+        OrderEvents::announce(db_);
         return Outcome::done(str("水票回收完毕！！"));
     });
 }
