@@ -1,5 +1,6 @@
 #include "books/document_numbers.h"
 
+#include "session/clock.h"
 #include "storage/db.h"
 
 namespace ts::documents {
@@ -39,6 +40,26 @@ QString next(Db& db, const Series& series, const QDate& day)
         }
     }
     return date + QStringLiteral("%1").arg(sequence + 1, 4, 10, QLatin1Char('0'));
+}
+
+QString nextKey(Db& db, const KeySeries& series)
+{
+    db.requireTransaction("documents::nextKey");
+    db.serialise(kNumberLock + QStringLiteral(":key:") + series.table);
+    // Keys of one series are the prefix and a decimal number of growing
+    // length: the highest is the longest, then the greatest text.
+    const QString last =
+        db.scalar(QStringLiteral("select %1 from %2 where %1 like :prefix and length(%1)>:least "
+                                 "order by length(%1) desc, %1 desc limit 1")
+                      .arg(series.column, series.table),
+                  {{QStringLiteral("prefix"), series.prefix + QLatin1Char('%')}, {QStringLiteral("least"), series.prefix.size()}})
+            .toString();
+    qint64 next = clock::now().toMSecsSinceEpoch();
+    bool ok = false;
+    const qint64 highest = last.mid(series.prefix.size()).toLongLong(&ok);
+    if (ok && highest >= next)
+        next = highest + 1;
+    return series.prefix + QString::number(next);
 }
 
 } // namespace ts::documents

@@ -43,5 +43,18 @@ struct Series {
 // order's number.
 QString next(Db& db, const Series& series, const QDate& day);
 
+// Keys that tie the rows one operation writes in several tables (its own
+// row, its money rows, its tracked numbers): `prefix` followed by the clock's
+// milliseconds, or by one above the highest key `column` of `table` holds
+// when that is later, so no two operations of the table ever share a key
+// whatever the stations' clocks say. Allocated inside the caller's
+// transaction (it throws when none is open).
+struct KeySeries {
+    QString table;
+    QString column;
+    QString prefix = {};
+};
+QString nextKey(Db& db, const KeySeries& series);
+
 } // namespace documents
 } // namespace ts

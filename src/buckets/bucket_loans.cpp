@@ -1,5 +1,6 @@
 #include "buckets/bucket_loans.h"
 
+#include "books/document_numbers.h"
 #include "books/ledger.h"
 #include "storage/dates.h"
 #include "storage/db.h"
@@ -31,18 +32,29 @@ void lend(Db& db, const BucketLoan& l)
            b);
 }
 
-void rent(Db& db, const BucketLoan& l)
+QString newRentalKey(Db& db)
+{
+    return documents::nextKey(db, {QStringLiteral("出租桶明细"), QStringLiteral("租桶编号"), QStringLiteral("租")});
+}
+
+QString rent(Db& db, const BucketLoan& l)
 {
     db.requireTransaction("bucketLoans::rent");
+    const QString key = newRentalKey(db);
     Binds b = bindsOf(l);
     b.insert(QStringLiteral("deposit"), l.deposit.toVariant());
+    b.insert(QStringLiteral("key"), key);
     db.run(QStringLiteral("insert into 出租桶 (客户编号,桶数,未还数量,时间,客户姓名,联系地址,联系电话,客户地区,收取押金,"
-                          "产品名称,单据编号) values (:customer,:n,:n,:at,:name,:address,:phone,:district,:deposit,"
-                          ":product,:doc)"),
-           b);
+                          "产品名称,单据编号,库房名称,租桶编号) values (:customer,:n,:n,:at,:name,:address,:phone,"
+                          ":district,:deposit,:product,:doc,:warehouse,:key)"),
+           [&] {
+               Binds open = b;
+               open.insert(QStringLiteral("warehouse"), l.warehouse);
+               return open;
+           }());
     db.run(QStringLiteral("insert into 出租桶明细 (客户编号,桶数,时间,客户姓名,联系地址,联系电话,客户地区,收取押金,"
-                          "产品名称,单据编号,库房名称) values (:customer,:n,:at,:name,:address,:phone,:district,"
-                          ":deposit,:product,:doc,:warehouse)"),
+                          "产品名称,单据编号,库房名称,租桶编号) values (:customer,:n,:at,:name,:address,:phone,:district,"
+                          ":deposit,:product,:doc,:warehouse,:key)"),
            [&] {
                Binds journal = b;
                journal.insert(QStringLiteral("warehouse"), l.warehouse);
@@ -53,9 +65,10 @@ void rent(Db& db, const BucketLoan& l)
     money.amount = l.deposit;
     money.operatorName = l.operatorName;
     money.day = l.at.date();
-    money.documentKey = l.document;
+    money.documentKey = l.document.isEmpty() ? key : l.document;
     money.orderLineId = l.orderLineId;
     ledger::record(db, money);
+    return key;
 }
 
 } // namespace ts::bucketLoans

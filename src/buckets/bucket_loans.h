@@ -35,8 +35,12 @@ namespace bucketLoans {
 // 欠桶 and 欠桶明细表.
 void lend(Db& db, const BucketLoan& loan);
 // 出租桶, 出租桶明细 and the deposit taken in, as a "租桶押金" row of the
-// money ledger tied to the order line.
-void rent(Db& db, const BucketLoan& loan);
+// money ledger tied to the order line. Every rental gets a key of its own
+// (租桶编号, returned), carried by its journal row and its returns; a rental
+// of no order also ties its deposit row to it by that key.
+QString rent(Db& db, const BucketLoan& loan);
+// The series rental keys are drawn from: "租" and a number.
+QString newRentalKey(Db& db);
 
 } // namespace bucketLoans
 

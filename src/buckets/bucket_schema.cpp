@@ -54,6 +54,7 @@ SchemaPart bucketsSchemaPart()
             currency("收取押金"),
             integer("未还数量"),
             text("库房名称"),
+            text("租桶编号"),
         }),
         table("出租桶明细", {
             text("产品名称"),
@@ -67,6 +68,7 @@ SchemaPart bucketsSchemaPart()
             text("客户地区"),
             currency("收取押金"),
             text("库房名称"),
+            text("租桶编号"),
         }),
         table("欠桶", {
             counter("id"),
@@ -119,6 +121,8 @@ SchemaPart bucketsSchemaPart()
             dateTime("回收桶时间"),
             currency("收取租金"),
             currency("返还押金"),
+            text("租桶编号"),
+            text("回收编号"),
         }),
         // Only 时间 is ever named; the rest mirrors a loan row so the table
         // could hold one.
@@ -241,6 +245,9 @@ SchemaPart bucketsSchemaPart()
         index("ix_unrented_day", "回收桶", "回收桶时间"),
         index("ix_lent_day", "欠桶明细表", "时间"),
         index("ix_returned_day", "还桶", "时间"),
+        index("ix_rental_key", "出租桶", "租桶编号"),
+        index("ix_rental_journal_key", "出租桶明细", "租桶编号"),
+        index("ix_rental_return_key", "回收桶", "回收编号"),
     };
     p.steps = {
         {1,
@@ -265,6 +272,20 @@ SchemaPart bucketsSchemaPart()
              mergeDuplicateEmptyStockRows(db);
              createUniqueIndex(db, uniqueIndex("ux_empty_stock", "空桶库存表", "库房名称, 产品名称"), skipped);
              db.run(QStringLiteral("drop index if exists ix_empty_stock"));
+         }},
+        // A rental's rows (open row, journal, returns, money) carry its key,
+        // and a return's rows the return's: deleting either finds exactly its
+        // own rows. Rows an earlier build wrote have none and stay as they are.
+        {9,
+         [](Db& db, QStringList*) {
+             addColumn(db, QStringLiteral("出租桶"), text("租桶编号"));
+             addColumn(db, QStringLiteral("出租桶明细"), text("租桶编号"));
+             addColumn(db, QStringLiteral("回收桶"), text("租桶编号"));
+             addColumn(db, QStringLiteral("回收桶"), text("回收编号"));
+             for (const IndexDef& i : {index("ix_rental_key", "出租桶", "租桶编号"),
+                                       index("ix_rental_journal_key", "出租桶明细", "租桶编号"),
+                                       index("ix_rental_return_key", "回收桶", "回收编号")})
+                 createIndex(db, i);
          }},
     };
     return p;

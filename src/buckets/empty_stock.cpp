@@ -5,6 +5,22 @@
 
 namespace ts::emptyStock {
 
+namespace {
+
+void journalOut(Db& db, const EmptyIssue& i)
+{
+    db.run(QStringLiteral("insert into 空桶出库明细表 (产品名称,数量,时间,操作员,库房名称,出库备注) "
+                          "values (:product,:n,:at,:operator,:warehouse,:remark)"),
+           {{QStringLiteral("product"), i.product},
+            {QStringLiteral("n"), i.quantity},
+            {QStringLiteral("at"), dbDateTime(i.at)},
+            {QStringLiteral("operator"), i.operatorName},
+            {QStringLiteral("warehouse"), i.warehouse},
+            {QStringLiteral("remark"), i.remark.isEmpty() ? QVariant() : QVariant(i.remark)}});
+}
+
+} // namespace
+
 void bookReturn(Db& db, const EmptyReturn& r)
 {
     db.requireTransaction("emptyStock::bookReturn");
@@ -17,32 +33,37 @@ void bookReturn(Db& db, const EmptyReturn& r)
             {QStringLiteral("warehouse"), r.warehouse},
             {QStringLiteral("doc"), r.document},
             {QStringLiteral("line"), r.orderLineId ? QVariant(r.orderLineId) : QVariant()}});
+    change(db, r.product, r.warehouse, r.quantity);
+}
+
+void change(Db& db, const QString& product, const QString& warehouse, int delta)
+{
+    db.requireTransaction("emptyStock::change");
     // One statement on the unique (warehouse, product) key: two stations
-    // booking the first return of a product never make two rows.
+    // booking the first buckets of a product never make two rows, and
+    // neither writes back a count it read.
     db.run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:warehouse,:product,:n) "
                           "on conflict (库房名称,产品名称) do update set 数量=coalesce(空桶库存表.数量,0)+excluded.数量"),
-           {{QStringLiteral("product"), r.product},
-            {QStringLiteral("warehouse"), r.warehouse},
-            {QStringLiteral("n"), r.quantity}});
+           {{QStringLiteral("product"), product}, {QStringLiteral("warehouse"), warehouse}, {QStringLiteral("n"), delta}});
 }
+
+void bookOut(Db& db, const EmptyIssue& i)
+{
+    db.requireTransaction("emptyStock::bookOut");
+    change(db, i.product, i.warehouse, -i.quantity);
+    journalOut(db, i);
+}
+
 
 void bookIssue(Db& db, const EmptyIssue& i)
 {
     db.requireTransaction("emptyStock::bookIssue");
-    const Binds b{{QStringLiteral("product"), i.product},
-                  {QStringLiteral("warehouse"), i.warehouse},
-                  {QStringLiteral("n"), i.quantity}};
     db.run(QStringLiteral("update 空桶库存表 set 数量=coalesce(数量,0)-:n "
                           "where 产品名称=:product and 库房名称=:warehouse"),
-           b);
-    db.run(QStringLiteral("insert into 空桶出库明细表 (产品名称,数量,时间,操作员,库房名称,出库备注) "
-                          "values (:product,:n,:at,:operator,:warehouse,:remark)"),
            {{QStringLiteral("product"), i.product},
-            {QStringLiteral("n"), i.quantity},
-            {QStringLiteral("at"), dbDateTime(i.at)},
-            {QStringLiteral("operator"), i.operatorName},
             {QStringLiteral("warehouse"), i.warehouse},
-            {QStringLiteral("remark"), i.remark.isEmpty() ? QVariant() : QVariant(i.remark)}});
+            {QStringLiteral("n"), i.quantity}});
+    journalOut(db, i);
 }
 
 int count(Db& db, const QString& product, const QString& warehouse)

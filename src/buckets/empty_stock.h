@@ -42,6 +42,14 @@ struct EmptyIssue {
 // Inside the caller's transaction (throws when none is open).
 void bookIssue(Db& db, const EmptyIssue& i);
 
+// The count of the product in the warehouse moves by `delta` (either way)
+// without a journal row: buckets handed to or taken back from a customer,
+// whose own rows record the movement. The row is made when missing, and the
+// count may go below zero. Inside the caller's transaction.
+void change(Db& db, const QString& product, const QString& warehouse, int delta);
+// Empty buckets booked out by hand: the count taken down (made negative when
+// short, the buckets have left) and one journal row.
+void bookOut(Db& db, const EmptyIssue& i);
 // The count kept for the product in the warehouse (0 when there is no row).
 int count(Db& db, const QString& product, const QString& warehouse);
 

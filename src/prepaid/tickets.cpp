@@ -1,7 +1,7 @@
 #include "prepaid/tickets.h"
 
+#include "books/document_numbers.h"
 #include "books/ledger.h"
-#include "session/clock.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 
@@ -11,20 +11,7 @@ namespace ts::tickets {
 
 QString newSaleKey(Db& db, const QString& table)
 {
-    db.requireTransaction("tickets::newSaleKey");
-    db.serialise(kSaleKeyLock + QLatin1Char(':') + table);
-    // Keys are decimal texts of growing length: the highest is the longest,
-    // then the greatest text.
-    const QString last = db.scalar(QStringLiteral("select 时间编号 from %1 where 时间编号 is not null and 时间编号<>'' "
-                                                  "order by length(时间编号) desc, 时间编号 desc limit 1")
-                                       .arg(table))
-                             .toString();
-    qint64 next = clock::now().toMSecsSinceEpoch();
-    bool ok = false;
-    const qint64 highest = last.toLongLong(&ok);
-    if (ok && highest >= next)
-        next = highest + 1;
-    return QString::number(next);
+    return documents::nextKey(db, {table, QStringLiteral("时间编号")});
 }
 
 void addToBalance(Db& db, qint64 customerId, const QString& customerName, const QString& product, int n)

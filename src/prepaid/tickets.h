@@ -46,7 +46,6 @@ namespace tickets {
 inline const QString kBalanceLock = QStringLiteral("客户水票总表");
 inline const QString kStockLock = QStringLiteral("水票库存表");
 
-inline const QString kSaleKeyLock = QStringLiteral("时间编号");
 inline const QString kTrackingLock = QStringLiteral("水票跟踪");
 
 // The sale tables whose rows carry a key (时间编号) shared with their ledger

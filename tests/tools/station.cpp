@@ -42,9 +42,15 @@
 //       so that stations given the same prefix list the same numbers.
 //   ts_station TARGET ticket-takebacks CUSTOMER PRODUCT NUMBER…
 //       one take-back of one tracked ticket per NUMBER, in the order given.
+//   ts_station TARGET bucket-returns RENTAL_ID N
+//       N returns of one bucket of the rental, each reading the rental as
+//       the return form shows it; the last bucket refunds what is held.
+//   ts_station TARGET bucket-exchanges CUSTOMER N TAKEN GIVEN
+//       N exchanges of one rented bucket of TAKEN for one of GIVEN.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
+#include "buckets/bucket_desk.h"
 #include "customers/customer_records.h"
 #include "customers/customer_setup.h"
 #include "money/iou.h"
@@ -381,6 +387,29 @@ int main(int argc, char** argv)
                 t.tracking = true;
                 t.numbers = {number};
                 return desk.takeBack(t);
+            });
+    } else if (op == QLatin1String("bucket-returns") && a.size() == 5) {
+        BucketDesk desk(*db, QStringLiteral("站%1").arg(QCoreApplication::applicationPid()));
+        for (int i = 0; i < a.at(4).toInt(); ++i)
+            attempt([&] {
+                const Rows r = db->select(QStringLiteral("select 未还数量,收取押金 from 出租桶 where id=:id"),
+                                          {{QStringLiteral("id"), a.at(3).toLongLong()}});
+                BucketDesk::RentalReturn ret;
+                ret.rentalId = a.at(3).toLongLong();
+                ret.outShown = r.isEmpty() ? 0 : r.value(0, 0).toInt();
+                ret.heldShown = r.isEmpty() ? Money() : Money::fromVariant(r.value(0, 1));
+                ret.buckets = QStringLiteral("1");
+                ret.rent = QStringLiteral("0");
+                ret.refund = ret.outShown == 1 ? ret.heldShown.toDecimalString() : QStringLiteral("0");
+                ret.warehouse = QStringLiteral("一号库");
+                return desk.takeBack(ret);
+            });
+    } else if (op == QLatin1String("bucket-exchanges") && a.size() == 7) {
+        BucketDesk desk(*db, QStringLiteral("站%1").arg(QCoreApplication::applicationPid()));
+        for (int i = 0; i < a.at(4).toInt(); ++i)
+            attempt([&] {
+                return desk.exchange({a.at(3).toLongLong(), a.at(5), QStringLiteral("1"), QStringLiteral("1"),
+                                      QStringLiteral("一号库"), a.at(6), QStringLiteral("1"), QStringLiteral("一号库")});
             });
     } else if (op == QLatin1String("hold") && a.size() == 4) {
         // Takes what an operation adding a product takes, and keeps it.
