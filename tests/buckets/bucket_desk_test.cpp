@@ -4,6 +4,8 @@
 
 #include "buckets/bucket_desk.h"
 #include "buckets/bucket_loans.h"
+#include "orders/empty_bucket_sale.h"
+#include "session/clock.h"
 #include "storage/db.h"
 #include "support/builders.h"
 #include "support/stations.h"
@@ -251,6 +253,42 @@ TEST_P(BucketDeskTest, ARentalOfAnOrderIsLeftToOrderCorrection)
     EXPECT_EQ(desk().removeRental(u("")).message, u("该数据为老数据，无法删除！！"));
     EXPECT_EQ(rows("出租桶"), 1);
     EXPECT_EQ(ledger("租桶押金"), test::money(u("20")));
+}
+
+TEST_P(BucketDeskTest, EmptyBucketsSoldAreAnOrderLineOfTheirOwnWithItsMoney)
+{
+    test::HeldClock held(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    ASSERT_TRUE(desk().bookIn(kStore, clock::now(), {{kWater, u("10")}}));
+    EmptyBucketSale sale(db(), u("管理员"));
+    const EmptyBucketSale::Sale s{customer, kWater, u("15"), u("3"), u("45"), kStore, u("自提")};
+    QString first, second;
+    ASSERT_EQ(sale.sell(s, &first).message, u("空桶销售完毕！！"));
+    ASSERT_TRUE(sale.sell(s, &second));
+    EXPECT_EQ(first, u("202612120001"));
+    EXPECT_EQ(second, u("202612120002"));
+    const Rows line = db().select(u("select * from 产品销售开票 where 单据编号=:d"), {{u("d"), first}});
+    ASSERT_EQ(line.size(), 1);
+    EXPECT_EQ(line.text(0, u("产品名称")), u("纯净水空桶"));
+    EXPECT_EQ(line.value(0, u("售前库存")).toInt(), 10);
+    EXPECT_EQ(line.value(0, u("售后库存")).toInt(), 7);
+    EXPECT_EQ(line.value(0, u("数量")).toInt(), 3);
+    EXPECT_TRUE(line.value(0, u("发货完毕")).toBool());
+    EXPECT_TRUE(line.value(0, u("交款完毕")).toBool());
+    EXPECT_EQ(line.text(0, u("客户姓名")), u("张三"));
+    EXPECT_EQ(empties(), 4);
+    EXPECT_EQ(db().scalar(u("select count(*) from 费用登记表 where 资金名称=:n and 单据编号=:d"), {{u("n"), u("空桶销售")}, {u("d"), first}}).toInt(), 1);
+    EXPECT_EQ(ledger("空桶销售"), test::money(u("90")));
+
+    EmptyBucketSale::Sale bad = s;
+    bad.warehouse.clear();
+    EXPECT_EQ(sale.sell(bad).message, u("库房名称不能为空！！"));
+    bad = s;
+    bad.customerId = 0;
+    EXPECT_EQ(sale.sell(bad).message, u("请先选择客户！！"));
+    bad = s;
+    bad.quantity = u("2.5");
+    EXPECT_FALSE(sale.sell(bad));
+    EXPECT_EQ(rows("产品销售开票"), 2);
 }
 
 TS_BOTH_ENGINES(BucketDeskTest);
