@@ -4,6 +4,7 @@
 
 #include "buckets/bucket_desk.h"
 #include "buckets/bucket_loans.h"
+#include "buckets/bucket_queries.h"
 #include "orders/empty_bucket_sale.h"
 #include "session/clock.h"
 #include "storage/db.h"
@@ -289,6 +290,31 @@ TEST_P(BucketDeskTest, EmptyBucketsSoldAreAnOrderLineOfTheirOwnWithItsMoney)
     bad.quantity = u("2.5");
     EXPECT_FALSE(sale.sell(bad));
     EXPECT_EQ(rows("产品销售开票"), 2);
+}
+
+TEST_P(BucketDeskTest, TheBucketListsFindTheirRowsByTheTickedCriteria)
+{
+    const qint64 other = test::addCustomer(db(), {{u("客户姓名"), u("李四")}, {u("联系电话"), QVariant()}, {u("手工编码"), u("B7")}});
+    rent(2, "20");
+    ASSERT_TRUE(desk().handOver({other, kWater, kStore, u("1"), u("10")}));
+    ASSERT_TRUE(desk().handOver({other, kWater, kStore, u("4"), u("0")}));
+    const auto count = [&](const Query& q) { return db().select(q.sql, q.binds).size(); };
+    using namespace bucket_queries;
+    EXPECT_EQ(count(rentalsFound({})), 2);
+    EXPECT_EQ(count(rentalsFound({u(""), u(""), u("李"), u("")})), 1);
+    EXPECT_EQ(count(rentalsFound({u(""), u(""), u(""), u("B7")})), 1);
+    EXPECT_EQ(count(customersFound({u(""), u("李四"), u(""), u("")})), 1);  // no telephone, still found
+    EXPECT_EQ(count(customerRentals(customer)), 1);
+    const Period today{clock::today(), clock::today()};
+    EXPECT_EQ(count(openRentals(today)), 2);
+    EXPECT_EQ(count(rentalJournal({today.from.addDays(1), today.to.addDays(1)})), 0);
+    LoanFilter loans;
+    loans.byCustomer = true;
+    loans.customerId = customer;
+    EXPECT_EQ(count(openLoans(loans)), 0);
+    loans.customerId = other;
+    EXPECT_EQ(count(openLoans(loans)), 1);
+    EXPECT_EQ(count(emptyStock()), 1);
 }
 
 TS_BOTH_ENGINES(BucketDeskTest);
