@@ -8,6 +8,7 @@
 #include "station_generator.h"
 
 #include "app/login.h"
+#include "buckets/bucket_desk.h"
 #include "customers/customer_list.h"
 #include "customers/customer_records.h"
 #include "customers/customer_search_index.h"
@@ -85,11 +86,17 @@ bool openStation(Engine engine, const char* variable)
     const SchemaVersionResult r = upgradeProgramSchema(*db);
     if (r.to != r.from)
         std::fprintf(stderr, "%s: schema version %d to %d in %lld ms\n", variable, r.from, r.to, upgrade.elapsed());
-    if (db->scalar(QStringLiteral("select count(*) from 水票销售明细")).toLongLong() == 0) {
+    if (db->scalar(QStringLiteral("select count(*) from 出租桶明细")).toLongLong() == 0) {
+        // An earlier generator's accounts, if any, make way for the full set.
+        db->write([&] {
+            for (const char* t : {"水票销售明细", "水票跟踪", "水卡销售明细", "客户水票总表", "客户水卡总表", "水票库存表"})
+                db->run(QStringLiteral("delete from ") + QString::fromUtf8(t));
+            return 0;
+        });
         QElapsedTimer fill;
         fill.start();
-        const qint64 sales = generateTickets(*db, StationSize(), [](const QString&) {});
-        std::fprintf(stderr, "%s: %lld ticket sales added in %lld ms\n", variable, sales, fill.elapsed());
+        const qint64 sales = generateAccounts(*db, StationSize(), [](const QString&) {});
+        std::fprintf(stderr, "%s: accounts added (%lld ticket sales) in %lld ms\n", variable, sales, fill.elapsed());
     }
     const qint64 customers = db->scalar(QStringLiteral("select coalesce(max(id),0) from 客户资料")).toLongLong();
     if (customers == 0) {
@@ -931,6 +938,75 @@ void BM_TicketBalances(benchmark::State& state, Engine engine)
            [&] { s.bare->read(q.sql, q.binds); });
 }
 
+// What order entry and the board show of a customer's buckets: lent out
+// and the deposits held.
+void BM_BucketStatus(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const qint64 customer = s.db->scalar(QStringLiteral("select max(客户编号) from 出租桶")).toLongLong();
+    const Binds id{{QStringLiteral("id"), customer}};
+    const QString owed = QStringLiteral("select sum(未还数量) from 欠桶 where 客户编号=:id");
+    const QString deposits = QStringLiteral("select sum(收取押金) from 出租桶 where 客户编号=:id");
+    paired(state,
+           [&] {
+               benchmark::DoNotOptimize(s.db->scalar(owed, id));
+               benchmark::DoNotOptimize(s.db->scalar(deposits, id));
+           },
+           [&] {
+               s.bare->first(owed, id);
+               s.bare->first(deposits, id);
+           });
+}
+
+// Buckets rented out from the rental window; each rental is deleted again
+// (untimed) so the station stays as generated.
+void BM_RentalConfirmation(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    BucketDesk desk(*s.db, QStringLiteral("admin"));
+    const BucketDesk::Handover h{s.customers / 3, desk.products().value(0), desk.warehouses().value(0), QStringLiteral("2"),
+                                 QStringLiteral("60")};
+    QStringList keys;
+    int bareRentals = 0;
+    paired(state,
+           [&] {
+               QString key;
+               if (!desk.handOver(h, &key))
+                   state.SkipWithError("rental refused");
+               keys << key;
+           },
+           [&] {
+               const Binds b{{QStringLiteral("p"), h.product}, {QStringLiteral("c"), h.customerId},
+                             {QStringLiteral("w"), h.warehouse}, {QStringLiteral("at"), dbDateTime(clock::now())}};
+               s.bare->run(engine == Engine::Sqlite ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
+               s.bare->first(QStringLiteral("select 客户姓名,联系地址,联系电话,客户地区 from 客户资料 where id=:c"), b);
+               const QString last = s.bare->first(QStringLiteral("select 租桶编号 from 出租桶明细 where 租桶编号 like '租%' "
+                                                                 "order by length(租桶编号) desc, 租桶编号 desc limit 1"));
+               Binds k = b;
+               k.insert(QStringLiteral("k"), last + QStringLiteral("b"));
+               s.bare->run(QStringLiteral("insert into 出租桶 (产品名称,客户编号,桶数,时间,收取押金,未还数量,租桶编号) "
+                                          "values (:p,:c,2,:at,60,2,:k)"), k);
+               s.bare->run(QStringLiteral("insert into 出租桶明细 (产品名称,客户编号,桶数,时间,收取押金,库房名称,租桶编号) "
+                                          "values (:p,:c,2,:at,60,:w,:k)"), k);
+               s.bare->run(QStringLiteral("insert into 费用登记表 (资金名称,金额,经手人,时间,资金类型,录入类型,单据编号) "
+                                          "values ('租桶押金',60,'admin',:at,'收入','业务生成',:k)"), k);
+               s.bare->run(QStringLiteral("insert into 空桶库存表 (库房名称,产品名称,数量) values (:w,:p,-2) on conflict "
+                                          "(库房名称,产品名称) do update set 数量=coalesce(空桶库存表.数量,0)+excluded.数量"), k);
+               s.bare->run(QStringLiteral("commit"));
+               ++bareRentals;
+           });
+    for (const QString& key : keys)
+        desk.removeRental(key);
+    s.db->write([&] {
+        s.db->run(QStringLiteral("delete from 出租桶 where 租桶编号 like '%b'"));
+        s.db->run(QStringLiteral("delete from 出租桶明细 where 租桶编号 like '%b'"));
+        s.db->run(QStringLiteral("delete from 费用登记表 where 资金名称='租桶押金' and 单据编号 like '%b'"));
+        s.db->run(QStringLiteral("update 空桶库存表 set 数量=数量+:n where 库房名称=:w and 产品名称=:p"),
+                  {{QStringLiteral("n"), 2 * bareRentals}, {QStringLiteral("w"), h.warehouse}, {QStringLiteral("p"), h.product}});
+        return 0;
+    });
+}
+
 void registerAll()
 {
     const std::pair<Engine, const char*> engines[] = {{Engine::Sqlite, "SQLite"}, {Engine::Postgres, "PostgreSQL"}};
@@ -972,6 +1048,8 @@ void registerAll()
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
         reg("TicketSale", [engine](benchmark::State& s) { BM_TicketSale(s, engine); })->Iterations(30);
         reg("TicketBalances", [engine](benchmark::State& s) { BM_TicketBalances(s, engine); })->Iterations(200);
+        reg("BucketStatus", [engine](benchmark::State& s) { BM_BucketStatus(s, engine); })->Iterations(200);
+        reg("RentalConfirmation", [engine](benchmark::State& s) { BM_RentalConfirmation(s, engine); })->Iterations(30);
         reg("OrderFormOpen", [engine](benchmark::State& s) { BM_OrderFormOpen(s, engine); })->Iterations(20);
         reg("LedgerMonth", [engine](benchmark::State& s) { BM_LedgerMonth(s, engine); })->Iterations(50);
         reg("HandoverSlip", [engine](benchmark::State& s) { BM_HandoverSlip(s, engine); })->Iterations(50);

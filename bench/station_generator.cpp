@@ -456,7 +456,7 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
         db.exec(QStringLiteral("select setval(pg_get_serial_sequence('客户资料','id'), :n)"), {{QStringLiteral("n"), n}});
     db.handle().commit();
     counts.customers = n;
-    generateTickets(db, size, progress);
+    generateAccounts(db, size, progress);
     if (db.engine() == Engine::Sqlite)
         db.exec(QStringLiteral("analyze"));
     else
@@ -464,7 +464,7 @@ GeneratedCounts generateStation(Db& db, const StationSize& size, const std::func
     return counts;
 }
 
-qint64 generateTickets(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress)
+qint64 generateAccounts(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress)
 {
     Random rnd(size.seed + 7);
     const qint64 n = db.scalar(QStringLiteral("select coalesce(max(id),0) from 客户资料")).toLongLong();
@@ -543,6 +543,35 @@ qint64 generateTickets(Db& db, const StationSize& size, const std::function<void
     for (std::size_t pi = 0; pi < sold.size(); ++pi)
         db.exec(QStringLiteral("insert into 水票库存表 (商品名称,数量) values (:p,:n)"),
                 {{QStringLiteral("p"), u8(kProducts[pi].name)}, {QStringLiteral("n"), 100000 - sold[pi] % 100000}});
+
+    // Buckets: a rental or a loan for one customer in five, some of it back.
+    BatchInsert rentals(db, QStringLiteral("出租桶"),
+                        cols("产品名称,客户编号,桶数,时间,客户姓名,收取押金,未还数量,库房名称,租桶编号"), 200);
+    BatchInsert rentalJournal(db, QStringLiteral("出租桶明细"),
+                              cols("产品名称,客户编号,桶数,时间,客户姓名,收取押金,库房名称,租桶编号"), 200);
+    BatchInsert loans(db, QStringLiteral("欠桶"), cols("产品名称,客户编号,桶数,时间,客户姓名,未还数量"), 200);
+    BatchInsert loanJournal(db, QStringLiteral("欠桶明细表"), cols("产品名称,客户编号,桶数,时间,客户姓名"), 200);
+    for (qint64 c = 1; c <= n; ++c) {
+        if (!rnd.chance(0.2))
+            continue;
+        const Product& p = kProducts[std::size_t(rnd.below(4))];
+        const int buckets = 1 + rnd.below(4);
+        const QString at = first.addDays(rnd.below(size.years * 365)).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00");
+        const QString name = u8("客户") + QString::number(c);
+        if (rnd.chance(0.6)) {
+            const QString rentalKey = u8("租") + QString::number(++key);
+            const Money deposit = Money::yuan(30) * buckets;
+            rentals.add({u8(p.name), c, buckets, at, name, QVariant::fromValue(deposit), 1 + rnd.below(buckets), u8("总库"), rentalKey});
+            rentalJournal.add({u8(p.name), c, buckets, at, name, QVariant::fromValue(deposit), u8("总库"), rentalKey});
+        } else {
+            loans.add({u8(p.name), c, buckets, at, name, 1 + rnd.below(buckets)});
+            loanJournal.add({u8(p.name), c, buckets, at, name});
+        }
+    }
+    rentals.flush();
+    rentalJournal.flush();
+    loans.flush();
+    loanJournal.flush();
     db.handle().commit();
     progress(QStringLiteral("水票销售 %1 笔，跟踪号码 %2 个").arg(count).arg(number - 100000));
     return count;

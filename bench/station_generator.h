@@ -35,11 +35,12 @@ struct GeneratedCounts {
 // line of text now and then.
 GeneratedCounts generateStation(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress);
 
-// The ticket and card books of the same years: a few ticket sales a day,
-// a third of them with their numbers tracked (most of those used since),
-// the balances they left, the unsold stock, and the card top-ups with their
-// balances. Part of every generated station; a station an earlier generator
-// wrote without them gets them when a benchmark opens it. Returns the sales.
-qint64 generateTickets(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress);
+// The customers' other accounts over the same years: a few ticket sales a
+// day, a third of them with their numbers tracked (most of those used
+// since), the balances they left, the unsold stock, the card top-ups with
+// their balances, and the buckets rented and lent out with the returns.
+// Part of every generated station; a station an earlier generator wrote
+// without them gets them when a benchmark opens it. Returns the ticket sales.
+qint64 generateAccounts(Db& db, const StationSize& size, const std::function<void(const QString&)>& progress);
 
 } // namespace ts::bench

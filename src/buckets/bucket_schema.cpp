@@ -276,7 +276,7 @@ SchemaPart bucketsSchemaPart()
         // A rental's rows (open row, journal, returns, money) carry its key,
         // and a return's rows the return's: deleting either finds exactly its
         // own rows. Rows an earlier build wrote have none and stay as they are.
-        {9,
+        {10,
          [](Db& db, QStringList*) {
              addColumn(db, QStringLiteral("出租桶"), text("租桶编号"));
              addColumn(db, QStringLiteral("出租桶明细"), text("租桶编号"));
