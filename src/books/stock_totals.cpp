@@ -45,6 +45,21 @@ Taken take(Db& db, const QString& warehouse, const QString& product, qint64 n, b
     return t;
 }
 
+bool putBack(Db& db, const QString& warehouse, const QString& product, qint64 n)
+{
+    const Taken t = take(db, warehouse, product, -n, false);
+    if (t.found)
+        return t.fits;
+    Received back;
+    back.warehouse = warehouse;
+    back.product = product;
+    back.productId = db.scalar(QStringLiteral("select id from 产品列表 where 产品名称=:p order by id limit 1"),
+                               {{QStringLiteral("p"), product}})
+                         .toLongLong();
+    back.n = n;
+    return receive(db, back);
+}
+
 bool receive(Db& db, const Received& r)
 {
     db.requireTransaction("stock::receive");

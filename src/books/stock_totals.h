@@ -55,6 +55,11 @@ bool receive(Db& db, const Received& r);
 // fewer (or has no row).
 bool issue(Db& db, const QString& warehouse, const QString& product, qint64 n, Money amount);
 
+// Goods that come back into a warehouse (a gift undone, a dispenser
+// returned): added to the product's row there, or a new row made for them
+// with the product's number and no price. False, and nothing written, when
+// the count would leave its column's range.
+bool putBack(Db& db, const QString& warehouse, const QString& product, qint64 n);
 // Rows with no warehouse and nothing in them: an earlier build's leftovers,
 // cleared before the stock is shown.
 void dropEmptyRowsWithoutWarehouse(Db& db);

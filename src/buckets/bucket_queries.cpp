@@ -121,4 +121,48 @@ Query emptyOut(const Period& p)
     return inPeriod(str("select * from 空桶出库明细表"), str("时间"), p, str("时间"));
 }
 
+Query openDispenserLoans(const DispenserLoanFilter& f)
+{
+    QString sql = str("select * from 饮水机租借表 where 1=1");
+    Binds b;
+    if (f.byDate)
+        period(sql, b, str("日期"), f.period);
+    if (f.byName) {
+        sql += str(" and 客户姓名 like :name");
+        b.insert(str("name"), contains(f.name));
+    }
+    if (f.byCustomer) {
+        sql += str(" and 客户编号=:customer");
+        b.insert(str("customer"), f.customerId);
+    }
+    return {sql + str(" order by 日期,id"), b};
+}
+
+Query dispenserJournal(const DispenserJournalFilter& f)
+{
+    QString sql = str("select * from 饮水机租借明细表 where 1=1");
+    Binds b;
+    if (f.byCustomer) {
+        sql += str(" and 客户编号=:customer");
+        b.insert(str("customer"), f.customerId);
+    }
+    if (f.byDate)
+        period(sql, b, str("日期"), f.period);
+    return {sql + str(" order by 日期"), b};
+}
+
+Query dispenserReturns(const Period& p)
+{
+    return inPeriod(str("select * from 饮水机归还明细表"), str("归还日期"), p, str("归还日期"));
+}
+
+Query cleanings(bool byDate, const Period& p)
+{
+    QString sql = str("select * from 饮水机清洗记录表 where 1=1");
+    Binds b;
+    if (byDate)
+        period(sql, b, str("日期"), p);
+    return {sql + str(" order by 日期"), b};
+}
+
 } // namespace ts::bucket_queries

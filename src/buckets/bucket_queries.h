@@ -64,6 +64,29 @@ Query emptyStock();
 Query emptyIn(const Period& p);
 Query emptyOut(const Period& p);
 
+// 饮水机归还's "查询已租借出的饮水机": open dispenser loans.
+struct DispenserLoanFilter {
+    bool byDate = false;
+    Period period;
+    bool byName = false;
+    QString name;  // 客户姓名, anywhere in the name
+    bool byCustomer = false;
+    qint64 customerId = 0;
+};
+Query openDispenserLoans(const DispenserLoanFilter& f);
+// 饮水机租借流水帐查询: the loan journal (租借编号 is the key a deletion takes).
+struct DispenserJournalFilter {
+    bool byCustomer = false;
+    qint64 customerId = 0;
+    bool byDate = false;
+    Period period;
+};
+Query dispenserJournal(const DispenserJournalFilter& f);
+// 饮水机归还查询: returns by 归还日期.
+Query dispenserReturns(const Period& p);
+// 饮水机清洗查询: cleanings, of the period while it is ticked.
+Query cleanings(bool byDate, const Period& p);
+
 } // namespace bucket_queries
 
 } // namespace ts

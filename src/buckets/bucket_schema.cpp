@@ -195,6 +195,7 @@ SchemaPart bucketsSchemaPart()
             currency("租金"),
             text("租借人员"),
             text("备注", 255),
+            text("租借编号"),
         }),
         table("饮水机租借明细表", {
             text("品牌"),
@@ -208,6 +209,7 @@ SchemaPart bucketsSchemaPart()
             currency("租金"),
             text("租借人员"),
             text("备注", 255),
+            text("租借编号"),
         }),
         table("饮水机归还明细表", {
             text("品牌"),
@@ -222,6 +224,7 @@ SchemaPart bucketsSchemaPart()
             currency("押金"),
             currency("租金"),
             text("租借人员"),
+            text("租借编号"),
         }),
         table("饮水机清洗记录表", {
             dateTime("日期"),
@@ -248,6 +251,8 @@ SchemaPart bucketsSchemaPart()
         index("ix_rental_key", "出租桶", "租桶编号"),
         index("ix_rental_journal_key", "出租桶明细", "租桶编号"),
         index("ix_rental_return_key", "回收桶", "回收编号"),
+        index("ix_dispenser_loan_key", "饮水机租借表", "租借编号"),
+        index("ix_dispenser_journal_key", "饮水机租借明细表", "租借编号"),
     };
     p.steps = {
         {1,
@@ -285,6 +290,16 @@ SchemaPart bucketsSchemaPart()
              for (const IndexDef& i : {index("ix_rental_key", "出租桶", "租桶编号"),
                                        index("ix_rental_journal_key", "出租桶明细", "租桶编号"),
                                        index("ix_rental_return_key", "回收桶", "回收编号")})
+                 createIndex(db, i);
+         }},
+        // A dispenser loan's rows (open row, journal, returns, money) carry its
+        // key: deleting a journal row reverses exactly its own loan.
+        {12,
+         [](Db& db, QStringList*) {
+             for (const char* t : {"饮水机租借表", "饮水机租借明细表", "饮水机归还明细表"})
+                 addColumn(db, QString::fromUtf8(t), text("租借编号"));
+             for (const IndexDef& i : {index("ix_dispenser_loan_key", "饮水机租借表", "租借编号"),
+                                       index("ix_dispenser_journal_key", "饮水机租借明细表", "租借编号")})
                  createIndex(db, i);
          }},
     };

@@ -1,6 +1,7 @@
 #include "customers/customer_accounts.h"
 
 #include "customers/customer_schema.h"
+#include "storage/dates.h"
 #include "storage/db.h"
 
 namespace ts::customers {
@@ -74,7 +75,25 @@ bool move(Db& db, qint64 customerId, const AccountMove& m)
         sql += QStringLiteral(" and round(coalesce(预付款剩余,0),4)>=:spent");
         b.insert(QStringLiteral("spent"), (-m.prepayment).toVariant());
     }
+    if (m.pointsMustCover && m.points < Money()) {
+        sql += QStringLiteral(" and round(coalesce(积分,0),4)>=:spentPoints");
+        b.insert(QStringLiteral("spentPoints"), (-m.points).toVariant());
+    }
     return db.run(sql, b) == 1;
+}
+
+bool recordCleaningDates(Db& db, qint64 customerId, const QDate& day)
+{
+    db.requireTransaction("customers::recordCleaningDates");
+    const QVariant interval = db.scalar(QStringLiteral("select 洗机频率 from 客户资料 where id=:id"), {{QStringLiteral("id"), customerId}});
+    if (interval.isNull())
+        return false;
+    const int n = interval.toInt();
+    return db.run(QStringLiteral("update 客户资料 set 最后洗机时间=:last, 下次洗机时间=:next where id=:id"),
+                  {{QStringLiteral("last"), dbDate(day)},
+                   {QStringLiteral("next"), n != 0 ? QVariant(dbDate(day.addDays(n))) : QVariant()},
+                   {QStringLiteral("id"), customerId}})
+           == 1;
 }
 
 void updateFromOrder(Db& db, qint64 customerId, const CustomerRow& row)

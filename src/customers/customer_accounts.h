@@ -2,6 +2,7 @@
 
 #include "storage/money.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -48,6 +49,9 @@ struct AccountMove {
     // balance must cover it.
     Money prepayment;
     Money points;       // 积分
+    // Points spent on a gift must be there: the move is refused when the
+    // customer holds fewer. Other moves (a refund) may take points below 0.
+    bool pointsMustCover = false;
     QString lastOrder;  // 最后订水时间 becomes this date when it is not null
 };
 
@@ -85,6 +89,11 @@ bool move(Db& db, qint64 customerId, const AccountMove& m);
 // 提成, written back when an order is confirmed for him.
 void updateFromOrder(Db& db, qint64 customerId, const CustomerRow& row);
 
+// A cleaning of the customer's dispensers: 最后洗机时间 becomes its day and
+// 下次洗机时间 that day plus his interval 洗机频率 (cleared for an interval of
+// 0). A customer without an interval is left alone; false then, or when he
+// is gone.
+bool recordCleaningDates(Db& db, qint64 customerId, const QDate& day);
 // Whether some customer's totals, prepayment or points are null (a read, no
 // transaction needed), and the login's repair that makes them 0.
 bool hasNullTotals(Db& db);

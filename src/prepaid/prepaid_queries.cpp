@@ -134,4 +134,34 @@ Query cardBalances(qint64 customerId)
     return {str("select * from 客户水卡总表 order by 客户编号,产品名称"), {}};
 }
 
+Query prepayments(const PrepaymentFilter& f)
+{
+    QString sql = str("select * from 预付款流水帐 where 1=1");
+    Binds b;
+    if (f.byName) {
+        sql += str(" and 客户姓名 like :name");
+        b.insert(str("name"), QLatin1Char('%') + f.name + QLatin1Char('%'));
+    }
+    if (f.byDate)
+        period(sql, b, str("操作时间"), f.from, f.to);
+    return {sql + str(" order by 操作时间"), b};
+}
+
+Query redemptions(const RedemptionFilter& f)
+{
+    QString sql = str("select * from 积分兑换记录 where 1=1");
+    Binds b;
+    if (f.byDate)
+        period(sql, b, str("兑换日期"), f.from, f.to);
+    if (f.byName) {
+        sql += str(" and 客户姓名=:name");
+        b.insert(str("name"), f.name);
+    }
+    if (f.byGift) {
+        sql += str(" and 兑换礼品=:gift");
+        b.insert(str("gift"), f.gift);
+    }
+    return {sql + str(" order by 兑换日期"), b};
+}
+
 } // namespace ts::prepaid_queries

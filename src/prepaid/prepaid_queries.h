@@ -70,6 +70,26 @@ printing::Printout cardSalesPrintout(const Rows& rows);
 // 客户水卡剩余数量查询: 客户水卡总表, all or one customer's (customerId > 0).
 Query cardBalances(qint64 customerId = 0);
 
+// 预付款流水帐: the advance payments.
+struct PrepaymentFilter {
+    bool byName = false;
+    QString name;  // 客户姓名, anywhere in the name
+    bool byDate = false;
+    QDate from, to;
+};
+Query prepayments(const PrepaymentFilter& f);
+
+// 积分兑换查询: the redemptions (兑换编号 is the key a deletion takes).
+struct RedemptionFilter {
+    bool byDate = false;
+    QDate from, to;
+    bool byName = false;
+    QString name;  // 客户姓名, the exact text
+    bool byGift = false;
+    QString gift;  // 兑换礼品, the exact text
+};
+Query redemptions(const RedemptionFilter& f);
+
 } // namespace prepaid_queries
 
 } // namespace ts

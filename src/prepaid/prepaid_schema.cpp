@@ -108,6 +108,7 @@ SchemaPart prepaidSchemaPart()
             text("兑换礼品"),
             currency("兑换积分"),
             text("备注", 255),
+            text("兑换编号"),
         }),
         table("预付款流水帐", {
             integer("客户编号"),
@@ -132,6 +133,7 @@ SchemaPart prepaidSchemaPart()
         // Deleting a sale finds its money row and numbers by the key alone.
         uniqueIndex("ux_ticket_sales_key", "水票销售明细", "时间编号"),
         uniqueIndex("ux_card_sales_key", "水卡销售明细", "时间编号"),
+        index("ix_redemption_key", "积分兑换记录", "兑换编号"),
     };
     p.steps = {
         {1,
@@ -173,6 +175,13 @@ SchemaPart prepaidSchemaPart()
                  if (skipped->size() == before)
                      db.run(QString::fromLatin1(dropPlain));
              }
+         }},
+        // A redemption is deleted, and its points given back, by a key of its
+        // own: the table had nothing to tell two alike rows apart.
+        {11,
+         [](Db& db, QStringList*) {
+             addColumn(db, QStringLiteral("积分兑换记录"), text("兑换编号"));
+             createIndex(db, index("ix_redemption_key", "积分兑换记录", "兑换编号"));
          }},
     };
     return p;

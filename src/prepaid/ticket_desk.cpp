@@ -147,7 +147,7 @@ QStringList TicketDesk::warehouses()
 
 QStringList TicketDesk::employees()
 {
-    return names(db_, str("select 姓名 from 员工列表 order by id"));
+    return names(db_, str("select 姓名 from 员工列表 order by 姓名"));
 }
 
 // ---- sale ------------------------------------------------------------------
@@ -323,17 +323,8 @@ Outcome TicketDesk::removeSale(const QString& key)
             if (const int n = sales.value(i, str("赠送饮水机数量")).toInt(); n > 0) {
                 const QString product = sales.text(i, str("赠送饮水机名称"));
                 const QString warehouse = sales.text(i, str("赠送饮水机库房"));
-                if (!stock::take(db_, warehouse, product, -n, false).found) {
-                    stock::Received back;
-                    back.warehouse = warehouse;
-                    back.product = product;
-                    back.productId = db_.scalar(str("select id from 产品列表 where 产品名称=:p order by id limit 1"),
-                                                {{str("p"), product}})
-                                         .toLongLong();
-                    back.n = n;
-                    if (!stock::receive(db_, back))
-                        return Outcome::refused(str("删除失败"));
-                }
+                if (!stock::putBack(db_, warehouse, product, n))
+                    return Outcome::refused(str("删除失败"));
             }
         }
         OrderEvents::announce(db_);
@@ -493,6 +484,25 @@ Outcome TicketDesk::recordUse(const Use& use)
 
 // ---- customers -------------------------------------------------------------
 
+namespace {
+
+// A customer's row by column name, the number under "id" whatever case the
+// engine gives the column (an earlier build's SQLite file names it "ID").
+QVariantMap customerRow(const Rows& r, int i)
+{
+    QVariantMap row = r.map(i);
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key() != QLatin1String("id") && it.key().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) {
+            const QVariant id = it.value();
+            row.erase(it);
+            row.insert(QStringLiteral("id"), id);
+            break;
+        }
+    return row;
+}
+
+} // namespace
+
 QList<QVariantMap> TicketDesk::findCustomers(FindBy by, const QString& text, int most)
 {
     QString condition;
@@ -509,14 +519,14 @@ QList<QVariantMap> TicketDesk::findCustomers(FindBy by, const QString& text, int
                               {{str("t"), value}, {str("most"), most}});
     QList<QVariantMap> rows;
     for (int i = 0; i < r.size(); ++i)
-        rows << r.map(i);
+        rows << customerRow(r, i);
     return rows;
 }
 
 QVariantMap TicketDesk::customer(qint64 id)
 {
     const Rows r = db_.select(str("select * from 客户资料 where id=:id"), {{str("id"), id}});
-    return r.isEmpty() ? QVariantMap() : r.map(0);
+    return r.isEmpty() ? QVariantMap() : customerRow(r, 0);
 }
 
 } // namespace ts

@@ -47,10 +47,13 @@
 //       the return form shows it; the last bucket refunds what is held.
 //   ts_station TARGET bucket-exchanges CUSTOMER N TAKEN GIVEN
 //       N exchanges of one rented bucket of TAKEN for one of GIVEN.
+//   ts_station TARGET redeem CUSTOMER POINTS N
+//       N redemptions of POINTS points by the customer.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
 #include "buckets/bucket_desk.h"
+#include "customers/customer_money_desk.h"
 #include "customers/customer_records.h"
 #include "customers/customer_setup.h"
 #include "money/iou.h"
@@ -410,6 +413,12 @@ int main(int argc, char** argv)
             attempt([&] {
                 return desk.exchange({a.at(3).toLongLong(), a.at(5), QStringLiteral("1"), QStringLiteral("1"),
                                       QStringLiteral("一号库"), a.at(6), QStringLiteral("1"), QStringLiteral("一号库")});
+            });
+    } else if (op == QLatin1String("redeem") && a.size() == 6) {
+        CustomerMoneyDesk desk(*db, QStringLiteral("站%1").arg(QCoreApplication::applicationPid()));
+        for (int i = 0; i < a.at(5).toInt(); ++i)
+            attempt([&] {
+                return desk.redeem({a.at(3).toLongLong(), QStringLiteral("毛巾"), a.at(4), QDate(2026, 12, 12), QString()});
             });
     } else if (op == QLatin1String("hold") && a.size() == 4) {
         // Takes what an operation adding a product takes, and keeps it.
