@@ -20,6 +20,8 @@ QueryCustomer::QueryCustomer(const QString& pickMode, const QString& buttonCapti
         if (const auto& pick = prepaidCustomerHooks().pick)
             pick(mode_, form_);
     }, form);
+    if (buttonCaption == QStringLiteral("..."))
+        button_->setMaximumWidth(button_->fontMetrics().horizontalAdvance(QStringLiteral("......")) + 16);
     // Hidden while the criterion is off, the inputs still hold their place,
     // so the filter row does not jump when it is switched.
     for (QWidget* w : {static_cast<QWidget*>(phone_), static_cast<QWidget*>(button_)}) {

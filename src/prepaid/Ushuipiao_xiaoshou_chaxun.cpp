@@ -52,10 +52,12 @@ Tshuipiao_xiaoshou_chaxun::Tshuipiao_xiaoshou_chaxun(QWidget* parent) : Form(par
     auto* who = new QHBoxLayout;
     who->addWidget(customer_->phone());
     who->addWidget(customer_->button());
+    who->addStretch();
     auto* when = new QHBoxLayout;
     when->addWidget(from_);
     when->addWidget(new QLabel(str("到"), this));
     when->addWidget(to_);
+    when->addStretch();
     auto* criteria = new QGridLayout;
     criteria->addWidget(byCustomer_, 0, 0);
     criteria->addLayout(who, 0, 1);

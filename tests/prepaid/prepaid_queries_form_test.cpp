@@ -351,12 +351,12 @@ TEST_P(PrepaidQueriesFormTest, TakeBacksTrackingAndTheUnsoldStockAreListed)
         click(query, "查询");
         EXPECT_EQ(column(query->grid(), "客户姓名"), QStringList{u("王芳")});
         EXPECT_EQ(query->grid()->footerText(u("返还现金")), u("-10"));
+        picture(query, u("Tshuipiao_huishou_chaxun"));
         child<QCheckBox>(query, u("日期从"))->setChecked(true);
         child<QDateEdit>(query, u("开始日期"))->setDate(QDate(2026, 12, 12));
         child<QDateEdit>(query, u("结束日期"))->setDate(QDate(2026, 12, 12));
         click(query, "查询");
         EXPECT_EQ(query->grid()->rowCount(), 0);
-        picture(query, u("Tshuipiao_huishou_chaxun"));
     });
 
     // The order a tracked ticket paid is written by the receipt; here by hand.
