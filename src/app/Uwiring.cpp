@@ -1,6 +1,7 @@
 #include "app/Uwiring.h"
 
 #include "app/Ucall_wiring.h"
+#include "app/Ucard_wiring.h"
 #include "app/Ucaozuoyuan_add.h"
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Ucustomer_wiring.h"
@@ -36,6 +37,7 @@ void wireForms(Tmain& main)
     }
 
     wireStockForms(main);
+    wireCardForms(main);
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);
