@@ -2,6 +2,7 @@
 
 #include "app/Ucall_wiring.h"
 #include "app/Ucard_wiring.h"
+#include "app/Ucustomer_money_wiring.h"
 #include "app/Ucaozuoyuan_add.h"
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Ucustomer_wiring.h"
@@ -38,6 +39,7 @@ void wireForms(Tmain& main)
 
     wireStockForms(main);
     wireCardForms(main);
+    wireCustomerMoneyForms(main);
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);
