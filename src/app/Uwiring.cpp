@@ -3,6 +3,7 @@
 #include "app/Ucall_wiring.h"
 #include "app/Ucard_wiring.h"
 #include "app/Ucustomer_money_wiring.h"
+#include "app/Udispenser_wiring.h"
 #include "app/Ucaozuoyuan_add.h"
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Ucustomer_wiring.h"
@@ -40,6 +41,7 @@ void wireForms(Tmain& main)
     wireStockForms(main);
     wireCardForms(main);
     wireCustomerMoneyForms(main);
+    wireDispenserForms(main);
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);

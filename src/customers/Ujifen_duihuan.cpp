@@ -2,11 +2,11 @@
 
 #include "customers/Ukehu_list.h"
 #include "customers/customer_list.h"
+#include "prepaid/ticket_desk.h"
 #include "customers/customer_money_desk.h"
 #include "session/app_context.h"
 #include "session/clock.h"
 #include "session/login_values.h"
-#include "storage/db.h"
 #include "storage/money.h"
 #include "widgets/action.h"
 #include "widgets/form_helpers.h"
@@ -99,7 +99,7 @@ TFjifen_duihuan::TFjifen_duihuan(QWidget* parent) : Form(parent)
 void TFjifen_duihuan::reload()
 {
     runAction(this, [this] {
-        setChoices(gift_, appDb().select(str("select 产品名称 from 产品列表 order by id")).texts(0), gift_->currentText());
+        setChoices(gift_, TicketDesk(appDb()).allProducts(), gift_->currentText());
     });
 }
 
@@ -139,19 +139,15 @@ void TFjifen_duihuan::findByCode()
         Tkehu_list::pick(kMode, this);
         return;
     }
-    QList<qint64> ids;
-    if (!runAction(this, [&] {
-            const Rows r = appDb().select(str("select id from 客户资料 where 手工编码=:code order by id limit 2"), {{str("code"), code}});
-            for (int i = 0; i < r.size(); ++i)
-                ids << r.value(i, 0).toLongLong();
-        }))
+    QList<QVariantMap> found;
+    if (!runAction(this, [&] { found = TicketDesk(appDb()).findCustomers(TicketDesk::FindBy::Code, code, 2); }))
         return;
-    if (ids.isEmpty()) {
+    if (found.isEmpty()) {
         clearCustomer();
         Messages::instance().information(this, str("没有找到该客户信息，自动识别为新客户，如果您认为是老客户，请重新选择"));
         return;
     }
-    if (ids.size() > 1) {
+    if (found.size() > 1) {
         Messages::instance().information(
             this, str("对不起，您设置的搜索条件太简单，找到的客户数量不唯一，无法进行准确的客户定位！！"));
         CustomerFilter preset;
@@ -159,9 +155,7 @@ void TFjifen_duihuan::findByCode()
         Tkehu_list::pick(kMode, this, preset);
         return;
     }
-    QVariantMap row;
-    if (runAction(this, [&] { row = CustomerList(appDb()).customer(ids.first()); }) && !row.isEmpty())
-        fillCustomer(row);
+    fillCustomer(found.first());
 }
 
 void TFjifen_duihuan::redeem()
