@@ -3,6 +3,7 @@
 #include "app/Umain.h"
 #include "customers/Ujifen_duihuan.h"
 #include "customers/Ukehu_list.h"
+#include "customers/Ujifen_duihuan_chaxun.h"
 #include "customers/Uyufukuan_liushuizhang.h"
 #include "customers/Uyushou_huokuan.h"
 #include "customers/customer_picker.h"

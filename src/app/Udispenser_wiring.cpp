@@ -2,7 +2,10 @@
 
 #include "app/Umain.h"
 #include "buckets/Uyinshuiji_guihuan.h"
+#include "buckets/Uyinshuiji_guihuan_chaxun.h"
 #include "buckets/Uyinshuiji_jieyong.h"
+#include "buckets/Uyinshuiji_qingxi_chaxun.h"
+#include "buckets/Uyinshuiji_zujie_liushuizhang.h"
 #include "customers/Uyinshuiji_qingxi.h"
 #include "customers/customer_picker.h"
 #include "orders/Uxiaoshou.h"

@@ -1,6 +1,7 @@
 #include "widgets/form_helpers.h"
 
 #include "widgets/data_grid.h"
+#include "session/clock.h"
 #include "widgets/messages.h"
 
 #include <QBoxLayout>
@@ -13,6 +14,7 @@
 #include <QDoubleValidator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -92,6 +94,16 @@ void fitWidthTo(QWidget* input, const QString& sample)
     // Room for the frame and the text margins besides the text itself.
     const int text = input->fontMetrics().horizontalAdvance(sample);
     input->setMinimumWidth(std::max(input->minimumWidth(), text + 24));
+}
+
+void addPeriod(QHBoxLayout* row, QCheckBox* box, QDateEdit* from, QDateEdit* to)
+{
+    from->setDate(clock::today());
+    to->setDate(clock::today());
+    row->addWidget(box);
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("到"), box->parentWidget()));
+    row->addWidget(to);
 }
 
 void setChoices(QComboBox* box, const QStringList& choices, const QString& keep)

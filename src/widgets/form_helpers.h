@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QDateEdit;
 class QDialog;
 class QLineEdit;
@@ -43,6 +44,10 @@ QDateEdit* makeDateEdit(const QString& name, QWidget* parent = nullptr);
 
 // An input at least wide enough to show `sample` whole.
 void fitWidthTo(QWidget* input, const QString& sample);
+
+// A period criterion of a list window appended to `row`: its check box, the
+// two dates (today by default) and "到" between them.
+void addPeriod(QHBoxLayout* row, QCheckBox* box, QDateEdit* from, QDateEdit* to);
 
 // Replaces the choices and shows `keep` again when it is among them (an
 // editable box shows it anyway).
