@@ -216,6 +216,10 @@ bool Db::openConnection(QString* error)
         // A lock another station keeps is waited for a moment, then the
         // operation starts again (write()); never an endless wait.
         q.exec(QStringLiteral("set lock_timeout = '2s'"));
+        // A station's server is a PC of two cores that every clerk shares:
+        // workers splitting one clerk's count or scan only take the cores
+        // the other stations and the program itself are waiting for.
+        q.exec(QStringLiteral("set max_parallel_workers_per_gather = 0"));
     }
     return true;
 }

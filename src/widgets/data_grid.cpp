@@ -184,7 +184,6 @@ public:
                 fields_ = db.select(QStringLiteral("select t.*") + statement_.from() + QStringLiteral(" limit 0"),
                                     statement_.binds)
                               .fields();
-            count_ = db.scalar(QStringLiteral("select count(*)") + statement_.from(), statement_.binds).toInt();
             db_ = &db;
             orderSql_ = orderFor(fields_);
             Rows first;
@@ -200,6 +199,11 @@ public:
                 orderSql_ = orderFor(fields_);
                 first = db.select(pageSql(0), statement_.binds);
             }
+            // A first page that is not full is the whole answer: counting
+            // would only read the same rows again.
+            count_ = first.size() < kPageRows
+                         ? first.size()
+                         : db.scalar(QStringLiteral("select count(*)") + statement_.from(), statement_.binds).toInt();
             fields_ = first.fields();
             numbers_.assign(fields_.size(), false);
             for (int c = 0; c < fields_.size(); ++c)

@@ -341,6 +341,16 @@ TEST_P(PagedDataGridTest, EveryRowAndSumComesFromTheEngineAsReadWhole)
     const Rows sixes = db().select(statement().sql, {{QStringLiteral("least"), 6}});
     EXPECT_EQ(grid.rowCount(), sixes.size());
     EXPECT_EQ(grid.footerText(QStringLiteral("数量")), QString::number(6 * sixes.size()));
+
+    // Around one page: a short first page is the whole answer, a full one is counted.
+    for (int last : {0, 1, 199, 200, 201, 400}) {
+        SCOPED_TRACE(last);
+        const Query upTo{QStringLiteral("select id from 产品销售开票 where id <= :last order by id"),
+                         {{QStringLiteral("last"), all.value(0, QStringLiteral("id")).toLongLong() + last - 1}}};
+        grid.load(db(), upTo);
+        EXPECT_EQ(grid.rowCount(), last);
+        EXPECT_EQ(grid.allRows().size(), last);
+    }
 }
 
 TEST_P(PagedDataGridTest, TitleClicksSortByTheEngineAndKeepTheRecord)
