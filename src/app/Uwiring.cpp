@@ -12,6 +12,7 @@
 #include "app/Umain.h"
 #include "app/Umoney_wiring.h"
 #include "app/Uorder_wiring.h"
+#include "app/Ureminder_wiring.h"
 #include "app/Ushuizhan_xinxi.h"
 #include "app/Ustaff_wiring.h"
 #include "app/Ustock_wiring.h"
@@ -48,6 +49,7 @@ void wireForms(Tmain& main)
     wireIouForms(main);
     wireMoneyForms(main);
     wireCallForms(main);
+    wireReminderForms(main);
 }
 
 } // namespace ts
