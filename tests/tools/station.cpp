@@ -49,6 +49,8 @@
 //       N exchanges of one rented bucket of TAKEN for one of GIVEN.
 //   ts_station TARGET redeem CUSTOMER POINTS N
 //       N redemptions of POINTS points by the customer.
+//   ts_station TARGET release-bookings LINE…
+//       the booking of each order line released, in the order given.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
@@ -58,6 +60,7 @@
 #include "customers/customer_setup.h"
 #include "money/iou.h"
 #include "money/money_categories.h"
+#include "reminders/reminders.h"
 #include "money/receipts.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
@@ -467,6 +470,10 @@ int main(int argc, char** argv)
                 return receipts.receive(r);
             });
         }
+    } else if (op == QLatin1String("release-bookings") && a.size() >= 4) {
+        Reminders reminders(*db);
+        for (const QString& line : a.mid(3))
+            attempt([&] { return reminders.release(line.toLongLong()); });
     } else if (op == QLatin1String("confirm-orders") && a.size() >= 6) {
         return confirmOrders(*db, a.mid(3));
     } else {
