@@ -4,6 +4,7 @@
 #include "app/Ucard_wiring.h"
 #include "app/Ucustomer_money_wiring.h"
 #include "app/Udispenser_wiring.h"
+#include "app/Uempty_wiring.h"
 #include "app/Ucaozuoyuan_add.h"
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Ucustomer_wiring.h"
@@ -43,6 +44,7 @@ void wireForms(Tmain& main)
     wireCardForms(main);
     wireCustomerMoneyForms(main);
     wireDispenserForms(main);
+    wireEmptyForms(main);
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);
