@@ -35,18 +35,23 @@ QString ticket(const TicketSheet& s, const QString& number)
 Printout ticketSheet(const TicketSheet& s)
 {
     // Each page is a table of its own, so that a ticket is never cut by the
-    // end of a page: the rows of one page always fit on it.
+    // end of a page: the rows of one page always fit on it. Each ticket is a
+    // framed table of its own inside its cell, so the page has no frame.
+    const auto framed = [&s](const QString& number) {
+        return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"8\" "
+                              "style=\"border-style:solid; border-color:#000\"><tr><td>") +
+               ticket(s, number) + QStringLiteral("</td></tr></table>");
+    };
     QString body;
     for (qsizetype first = 0; first < s.numbers.size(); first += kTicketsPerPage) {
-        body += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"14\" cellpadding=\"10\" "
-                               "style=\"border-style:solid; border-color:#000%1\">")
-                    .arg(first > 0 ? QStringLiteral("; page-break-before:always") : QString());
+        body += QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"6\"%1>")
+                    .arg(first > 0 ? QStringLiteral(" style=\"page-break-before:always\"") : QString());
         const qsizetype end = std::min(first + kTicketsPerPage, s.numbers.size());
         for (qsizetype i = first; i < end; i += 2) {
-            body += QStringLiteral("<tr><td width=\"50%\">") + ticket(s, s.numbers.at(i)) +
+            body += QStringLiteral("<tr><td width=\"50%\">") + framed(s.numbers.at(i)) +
                     QStringLiteral("</td><td width=\"50%\">");
             if (i + 1 < end)
-                body += ticket(s, s.numbers.at(i + 1));
+                body += framed(s.numbers.at(i + 1));
             body += QStringLiteral("</td></tr>");
         }
         body += QStringLiteral("</table>");

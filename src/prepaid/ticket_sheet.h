@@ -21,8 +21,8 @@ struct TicketSheet {
     QString stationPhone;  // 联系电话
 };
 
-// How many tickets one A4 page holds: two columns of five.
-inline constexpr int kTicketsPerPage = 10;
+// How many tickets one A4 page holds: two columns of four.
+inline constexpr int kTicketsPerPage = 8;
 
 // A4 portrait, two columns of framed tickets, each with its title, product,
 // number, unit price, the station's welcome line and "盖章有效". A run without
