@@ -17,6 +17,7 @@
 #include "app/Ushuizhan_xinxi.h"
 #include "app/Ustaff_wiring.h"
 #include "app/Ustock_wiring.h"
+#include "app/Uticket_wiring.h"
 #include "app/Uxiugai_mima.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_registry.h"
@@ -42,6 +43,7 @@ void wireForms(Tmain& main)
 
     wireStockForms(main);
     wireCardForms(main);
+    wireTicketForms(main);
     wireCustomerMoneyForms(main);
     wireDispenserForms(main);
     wireEmptyForms(main);

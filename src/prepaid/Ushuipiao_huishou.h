@@ -1,0 +1,56 @@
+#pragma once
+
+#include "widgets/form_registry.h"
+
+#include <QVariantMap>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+
+namespace ts {
+
+// "水票回收": tickets a customer bought and never used come back to the
+// station for cash.
+class Tshuipiao_huishou : public Form {
+    Q_OBJECT
+public:
+    explicit Tshuipiao_huishou(QWidget* parent = nullptr);
+
+    // The customer the next opening starts with (0: none).
+    void prepare(qint64 customerId = 0);
+    // A customer's 客户资料 row, as the customer list hands it back in mode
+    // "回收水票": name, telephone, address and the hidden number.
+    void fillCustomer(const QVariantMap& row);
+    qint64 customerId() const { return customerId_; }
+    QStringList numbers() const;
+
+public slots:
+    void addNumbers();    // 添加
+    void removeNumber();  // 删除
+    void takeBack();      // 确定
+
+protected:
+    void reload() override;
+
+private:
+    qint64 preset_ = 0;
+    qint64 customerId_ = 0;
+    QComboBox* employee_;
+    QLineEdit* name_;
+    QLineEdit* phone_;
+    QLineEdit* address_;
+    QComboBox* product_;
+    QLineEdit* count_;
+    QLineEdit* cash_;
+    QCheckBox* tracking_;
+    QGroupBox* numbersBox_;
+    QLineEdit* prefix_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QListWidget* numbers_;
+};
+
+} // namespace ts
