@@ -156,7 +156,7 @@ void TFqiantong_guihuan::clearInputs()
 void TFqiantong_guihuan::returnLoan()
 {
     BucketDesk::LoanReturn r;
-    r.loanId = grid_->currentValues().value(QStringLiteral("id")).toLongLong();
+    r.loanId = grid_->value(grid_->currentRow(), QStringLiteral("id")).toLongLong();
     r.product = product_->text();
     r.outShown = out_->text().toInt();
     r.buckets = count_->text();

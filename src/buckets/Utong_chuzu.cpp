@@ -64,7 +64,7 @@ Ttong_chuzu::Ttong_chuzu(QWidget* parent) : Form(parent)
     grid_->setSortable(true);
     connect(grid_, &DataGrid::currentRowChanged, this, [this] {
         if (!loading_)
-            fillCustomer(grid_->currentValues());
+            fillCustomer(currentCustomer());
     });
 
     details_ = new QGroupBox(str("客户信息"), this);
@@ -145,9 +145,19 @@ void Ttong_chuzu::search()
     // One customer found is the one meant; among several the operator
     // clicks the one he means.
     if (grid_->rowCount() == 1)
-        fillCustomer(grid_->currentValues());
+        fillCustomer(currentCustomer());
     else
         grid_->setCurrentRow(-1);
+}
+
+QVariantMap Ttong_chuzu::currentCustomer() const
+{
+    QVariantMap row = grid_->currentValues();
+    // The list's statement spells the key as the table does; the details
+    // read it as "id", as a customer handed over by id carries it.
+    if (!row.isEmpty())
+        row.insert(QStringLiteral("id"), grid_->value(grid_->currentRow(), QStringLiteral("id")));
+    return row;
 }
 
 void Ttong_chuzu::fillCustomer(const QVariantMap& row)

@@ -33,6 +33,7 @@ protected:
     void reload() override;
 
 private:
+    QVariantMap currentCustomer() const;
     void fillCustomer(const QVariantMap& row);
     void clearDetails();
 

@@ -163,7 +163,7 @@ void Ttong_huishou::listRentals()
 void Ttong_huishou::showRow()
 {
     const QVariantMap row = grid_->currentValues();
-    rentalId_ = row.value(QStringLiteral("id")).toLongLong();
+    rentalId_ = grid_->value(grid_->currentRow(), QStringLiteral("id")).toLongLong();
     const auto text = [&](const char* field) { return row.value(str(field)).toString(); };
     rowDistrict_->setText(text("客户地区"));
     rowName_->setText(text("客户姓名"));

@@ -114,7 +114,7 @@ void Ttong_qiantong::convert()
     Messages& messages = Messages::instance();
     if (!messages.question(this, list_window::caption(), BucketDesk::convertQuestion()))
         return;
-    const qint64 loan = grid_->currentValues().value(QStringLiteral("id")).toLongLong();
+    const qint64 loan = grid_->value(grid_->currentRow(), QStringLiteral("id")).toLongLong();
     const Outcome o = runAction(this, [&] {
         return BucketDesk(appDb(), LoginValues::current().operatorName).convertLoan(loan, deposit_->text());
     });
