@@ -66,6 +66,7 @@ TFqiantong_guihuan::TFqiantong_guihuan(QWidget* parent) : Form(parent)
     auto* box = new QGroupBox(str("归还操作"), this);
     box->setObjectName(str("归还操作"));
     lentAt_ = makeReadOnlyLineEdit(str("借桶时间"), box);
+    fitWidthTo(lentAt_, QStringLiteral("2026-12-11 09:30:00"));
     name_ = makeReadOnlyLineEdit(str("客户姓名"), box);
     out_ = makeReadOnlyLineEdit(str("未还桶数"), box);
     product_ = makeReadOnlyLineEdit(str("产品名称"), box);

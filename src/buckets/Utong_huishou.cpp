@@ -74,6 +74,7 @@ Ttong_huishou::Ttong_huishou(QWidget* parent) : Form(parent)
     held_ = makeReadOnlyLineEdit(str("已收取押金"), details);
     first_ = makeReadOnlyLineEdit(str("首次租桶"), details);
     rentedAt_ = makeReadOnlyLineEdit(str("收押金时间"), details);
+    fitWidthTo(rentedAt_, QStringLiteral("2026-12-11 09:30:00"));
     product_ = makeReadOnlyLineEdit(str("产品名称"), details);
     out_ = makeReadOnlyLineEdit(str("未还桶数"), details);
     rent_ = makeLineEdit(str("收取租金"), details);
