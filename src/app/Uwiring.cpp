@@ -1,5 +1,6 @@
 #include "app/Uwiring.h"
 
+#include "app/Ubucket_wiring.h"
 #include "app/Ucall_wiring.h"
 #include "app/Ucard_wiring.h"
 #include "app/Ucustomer_money_wiring.h"
@@ -47,6 +48,7 @@ void wireForms(Tmain& main)
     wireCustomerMoneyForms(main);
     wireDispenserForms(main);
     wireEmptyForms(main);
+    wireBucketForms(main);
     wireStaffForms(main);
     wireCustomerForms(main);
     wireOrderForms(main);
