@@ -1,6 +1,7 @@
 #include "app/Ubucket_wiring.h"
 
 #include "app/Umain.h"
+#include "app/Umain_board.h"
 #include "buckets/Uhuantong_chaxun.h"
 #include "buckets/Uqiantong_guihuan.h"
 #include "buckets/Utong_chuzu.h"
@@ -77,6 +78,36 @@ void wireBucketForms(Tmain& main)
                               execOver(form, parent);
                           }
                       }));
+
+    // The board's "..." beside the day's bucket figures: each list as it
+    // stands today.
+    if (MainBoard* board = main.board()) {
+        board->setTodaysList(QStringLiteral("今日租桶"), [](QWidget* parent) {
+            if (auto* form = FormRegistry::instance().get<Ttong_chuzu_chaxun>()) {
+                form->showTodaysJournal();
+                execOver(form, parent);
+            }
+        });
+        board->setTodaysList(QStringLiteral("租桶回收"), [](QWidget* parent) {
+            if (auto* form = FormRegistry::instance().get<Ttong_guihuan_chaxun>()) {
+                form->showToday();
+                execOver(form, parent);
+            }
+        });
+        board->setTodaysList(QStringLiteral("今日借桶"), [](QWidget* parent) {
+            if (auto* form = FormRegistry::instance().get<TFqiantong_guihuan>()) {
+                form->setReturnShown(false);
+                form->showToday();
+                execOver(form, parent);
+            }
+        });
+        board->setTodaysList(QStringLiteral("借桶归还"), [](QWidget* parent) {
+            if (auto* form = FormRegistry::instance().get<TFhuantong_chaxun>()) {
+                form->showToday();
+                execOver(form, parent);
+            }
+        });
+    }
 
     for (const char* name : {"Ttong_chuzu_chaxun", "Ttong_guihuan_chaxun", "TFhuantong_chaxun"}) {
         const QString form = QString::fromLatin1(name);

@@ -670,6 +670,17 @@ void MainBoard::setTodaysMoney(std::function<void()> summary, std::function<void
     todaysDetails_->setEnabled(bool(openTodaysDetails_));
 }
 
+void MainBoard::setTodaysList(const QString& figure, std::function<void(QWidget* parent)> open)
+{
+    auto* more = findChild<QPushButton*>(figure + QStringLiteral("..."));
+    if (!more)
+        return;
+    more->disconnect(this);
+    more->setEnabled(bool(open));
+    if (open)
+        connect(more, &QPushButton::clicked, this, [this, open = std::move(open)] { open(window()); });
+}
+
 void MainBoard::setQuickPhone(const QString& number)
 {
     quickPhone_->setText(number);

@@ -67,6 +67,9 @@ public:
     // 今日收支汇总单 and 今日收支明细单: the day's money in the money forms.
     // The buttons stay off until those forms hand their openers.
     void setTodaysMoney(std::function<void()> summary, std::function<void()> details);
+    // The "..." beside a day's figure (今日租桶, 租桶回收, …): its list,
+    // filtered to today. The button stays off until the list hands its opener.
+    void setTodaysList(const QString& figure, std::function<void(QWidget* parent)> open);
 
     // The serial caller-ID box shows each calling number here, an empty one
     // too.

@@ -193,13 +193,15 @@ TEST_P(BucketFormsTest, ARentalIsHandedOverTakenBackInPartAndTheListsDeleteOnlyW
     EXPECT_EQ(empties(), -3);
 
     // Untouched again, the rental goes whole and its buckets back to stock;
-    // the board's 今日租桶 list shows it until then.
-    auto* rentals = FormRegistry::instance().get<Ttong_chuzu_chaxun>();
-    rentals->showTodaysJournal();
-    ASSERT_EQ(rentals->grid()->rowCount(), 1);
-    messages.expectQuestion(BucketDesk::removeRentalQuestion(), true);
-    rentals->removeCurrent();
-    EXPECT_EQ(messages.informations.last(), u("删除完毕"));
+    // the board's "..." beside 今日租桶 lists it until then.
+    withModal([&] { child<QPushButton>(main_->board(), u("今日租桶..."))->click(); }, [&](QWidget* form) {
+        auto* rentals = qobject_cast<Ttong_chuzu_chaxun*>(form);
+        ASSERT_TRUE(rentals);
+        ASSERT_EQ(rentals->grid()->rowCount(), 1);
+        messages.expectQuestion(BucketDesk::removeRentalQuestion(), true);
+        rentals->removeCurrent();
+        EXPECT_EQ(messages.informations.last(), u("删除完毕"));
+    });
     EXPECT_EQ(count("select count(*) from 出租桶"), 0);
     EXPECT_EQ(count("select count(*) from 费用登记表"), 0);
     EXPECT_EQ(empties(), 0);
@@ -247,10 +249,12 @@ TEST_P(BucketFormsTest, ALoanIsLentFromTheCustomerListReturnedInPartAndTurnedInt
     });
     EXPECT_EQ(empties(), -3);
 
-    open("借桶情况查询", [&](QWidget* form) {
+    open("借桶情况查询", [&](QWidget* form) { EXPECT_TRUE(child<QPushButton>(form, u("归还"))->isHidden()); });
+    open("借桶归还", [&](QWidget* form) { EXPECT_FALSE(child<QPushButton>(form, u("归还"))->isHidden()); });
+    // The board's 今日借桶 list is the query alone, already run for today.
+    withModal([&] { child<QPushButton>(main_->board(), u("今日借桶..."))->click(); }, [&](QWidget* form) {
         EXPECT_TRUE(child<QPushButton>(form, u("归还"))->isHidden());
-        static_cast<TFqiantong_guihuan*>(form)->showToday();
-        EXPECT_EQ(static_cast<TFqiantong_guihuan*>(form)->grid()->rowCount(), 1);
+        EXPECT_EQ(child<DataGrid>(form, u("欠桶"))->rowCount(), 1);
     });
 
     open("借桶转租", [&](QWidget* form) {
