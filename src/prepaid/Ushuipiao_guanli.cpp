@@ -2,6 +2,7 @@
 
 #include "prepaid/Uprepaid_customer.h"
 #include "prepaid/Uprepaid_query_customer.h"
+#include "prepaid/Uticket_numbers.h"
 #include "prepaid/ticket_desk.h"
 #include "session/app_context.h"
 #include "session/login_values.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -170,40 +170,14 @@ Tshuipiao_guanli::Tshuipiao_guanli(QWidget* parent) : Form(parent)
 
     // ---- the numbers handed over -----------------------------------------
     tracking_ = makeCheckBox(str("水票跟踪"), this);
-    numbersBox_ = new QGroupBox(this);
-    prefix_ = makeLineEdit(str("前缀"), numbersBox_);
-    from_ = makeLineEdit(str("从"), numbersBox_);
-    to_ = makeLineEdit(str("到"), numbersBox_);
-    for (QLineEdit* e : {prefix_, from_, to_})
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
-    numbers_ = new QListWidget(numbersBox_);
-    numbers_->setObjectName(str("水票编号"));
-    auto* range = new QGridLayout;
-    range->addWidget(new QLabel(str("前缀"), numbersBox_), 0, 0);
-    range->addWidget(prefix_, 0, 1);
-    range->addWidget(new QLabel(str("从"), numbersBox_), 1, 0);
-    range->addWidget(from_, 1, 1);
-    range->addWidget(new QLabel(str("到"), numbersBox_), 2, 0);
-    range->addWidget(to_, 2, 1);
-    range->addWidget(makeButton(str("添加"), [this] { addNumbers(); }, numbersBox_), 3, 0, 1, 2);
-    range->addWidget(makeButton(str("删除选中"), [this] { removeNumber(); }, numbersBox_), 4, 0, 1, 2);
-    range->addWidget(makeButton(str("全部清空"), [this] { numbers_->clear(); }, numbersBox_), 5, 0, 1, 2);
-    range->setRowStretch(6, 1);
-    auto* list = new QVBoxLayout;
-    list->addWidget(new QLabel(str("水票编号"), numbersBox_));
-    list->addWidget(numbers_, 1);
-    auto* numbersLayout = new QHBoxLayout(numbersBox_);
-    numbersLayout->setContentsMargins(0, 0, 0, 0);
-    numbersLayout->addLayout(list, 1);
-    numbersLayout->addLayout(range);
-    numbersBox_->setFlat(true);
-    numbersBox_->setVisible(false);
-    connect(tracking_, &QCheckBox::toggled, numbersBox_, &QWidget::setVisible);
+    numbers_ = new TicketNumbers(this);
+    numbers_->setVisible(false);
+    connect(tracking_, &QCheckBox::toggled, numbers_, &QWidget::setVisible);
 
     auto* trackingBox = new QGroupBox(str("水票跟踪"), this);
     auto* trackingLayout = new QVBoxLayout(trackingBox);
     trackingLayout->addWidget(tracking_);
-    trackingLayout->addWidget(numbersBox_, 1);
+    trackingLayout->addWidget(numbers_, 1);
     trackingLayout->addStretch();
 
     auto* middle = new QHBoxLayout;
@@ -270,11 +244,11 @@ void Tshuipiao_guanli::clearAll()
     for (QComboBox* box : {product_, giftProduct_, dispenser_})
         box->setCurrentIndex(-1);
     filling_ = false;
-    for (QLineEdit* e : {price_, quantity_, due_, paid_, giftCount_, dispenserCount_, note_, prefix_, from_, to_})
+    for (QLineEdit* e : {price_, quantity_, due_, paid_, giftCount_, dispenserCount_, note_})
         e->clear();
     for (QCheckBox* c : {giftTickets_, giftDispenser_, tracking_})
         c->setChecked(false);
-    numbers_->clear();
+    numbers_->clearAll();
 }
 
 void Tshuipiao_guanli::fillCustomer(const QVariantMap& row)
@@ -373,35 +347,7 @@ void Tshuipiao_guanli::computeAmount()
 
 QStringList Tshuipiao_guanli::numbers() const
 {
-    QStringList out;
-    for (int i = 0; i < numbers_->count(); ++i)
-        out << numbers_->item(i)->text();
-    return out;
-}
-
-void Tshuipiao_guanli::addNumbers()
-{
-    if (from_->text().trimmed().isEmpty() || to_->text().trimmed().isEmpty()) {
-        Messages::instance().information(this, str("请填写起始号码和结束号码"));
-        return;
-    }
-    const Typed<QStringList> range = typed::ticketRange(prefix_->text().trimmed(), from_->text().trimmed(),
-                                                        to_->text().trimmed());
-    if (!range) {
-        Messages::instance().information(this, range.message());
-        return;
-    }
-    numbers_->addItems(*range);
-}
-
-void Tshuipiao_guanli::removeNumber()
-{
-    QListWidgetItem* item = numbers_->currentItem();
-    if (!item || !item->isSelected()) {
-        Messages::instance().information(this, str("请选中一张票号！！"));
-        return;
-    }
-    delete item;
+    return numbers_->numbers();
 }
 
 void Tshuipiao_guanli::save()

@@ -6,11 +6,11 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QListWidget;
 
 namespace ts {
+
+class TicketNumbers;
 
 // "水票管理", page "水票销售": tickets sold to a customer, with gift tickets,
 // a gift dispenser and the numbers handed over.
@@ -32,8 +32,6 @@ public slots:
     void findByPhone();    // 查询 beside 联系电话, Enter in it
     void findByAddress();  // 查询 beside 地址
     void findByCode();     // 查询 beside 手工编码
-    void addNumbers();     // 添加
-    void removeNumber();   // 删除选中
     void save();           // 保存
 
 protected:
@@ -72,11 +70,7 @@ private:
     QComboBox* warehouse_;
     QLineEdit* note_;
     QCheckBox* tracking_;
-    QGroupBox* numbersBox_;
-    QLineEdit* prefix_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QListWidget* numbers_;
+    TicketNumbers* numbers_;
     bool filling_ = false;  // lists are being refilled, nobody picked
 };
 

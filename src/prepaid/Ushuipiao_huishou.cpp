@@ -1,6 +1,7 @@
 #include "prepaid/Ushuipiao_huishou.h"
 
 #include "prepaid/Uprepaid_customer.h"
+#include "prepaid/Uticket_numbers.h"
 #include "prepaid/ticket_desk.h"
 #include "session/app_context.h"
 #include "session/login_values.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,39 +70,14 @@ Tshuipiao_huishou::Tshuipiao_huishou(QWidget* parent) : Form(parent)
     grid->setColumnStretch(1, 1);
 
     tracking_ = makeCheckBox(str("水票跟踪"), this);
-    numbersBox_ = new QGroupBox(this);
-    numbersBox_->setFlat(true);
-    prefix_ = makeLineEdit(str("前缀"), numbersBox_);
-    from_ = makeLineEdit(str("从"), numbersBox_);
-    to_ = makeLineEdit(str("到"), numbersBox_);
-    for (QLineEdit* e : {prefix_, from_, to_})
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
-    numbers_ = new QListWidget(numbersBox_);
-    numbers_->setObjectName(str("水票编号"));
-    auto* range = new QGridLayout;
-    range->addWidget(new QLabel(str("前缀"), numbersBox_), 0, 0);
-    range->addWidget(prefix_, 0, 1);
-    range->addWidget(new QLabel(str("从"), numbersBox_), 1, 0);
-    range->addWidget(from_, 1, 1);
-    range->addWidget(new QLabel(str("到"), numbersBox_), 2, 0);
-    range->addWidget(to_, 2, 1);
-    range->addWidget(makeButton(str("添加"), [this] { addNumbers(); }, numbersBox_), 3, 0, 1, 2);
-    range->addWidget(makeButton(str("删除"), [this] { removeNumber(); }, numbersBox_), 4, 0, 1, 2);
-    range->setRowStretch(5, 1);
-    auto* list = new QVBoxLayout;
-    list->addWidget(new QLabel(str("水票编号"), numbersBox_));
-    list->addWidget(numbers_, 1);
-    auto* numbersLayout = new QHBoxLayout(numbersBox_);
-    numbersLayout->setContentsMargins(0, 0, 0, 0);
-    numbersLayout->addLayout(list, 1);
-    numbersLayout->addLayout(range);
-    numbersBox_->setVisible(false);
-    connect(tracking_, &QCheckBox::toggled, numbersBox_, &QWidget::setVisible);
+    numbers_ = new TicketNumbers(this);
+    numbers_->setVisible(false);
+    connect(tracking_, &QCheckBox::toggled, numbers_, &QWidget::setVisible);
 
     auto* trackingBox = new QGroupBox(str("水票跟踪"), this);
     auto* trackingLayout = new QVBoxLayout(trackingBox);
     trackingLayout->addWidget(tracking_);
-    trackingLayout->addWidget(numbersBox_, 1);
+    trackingLayout->addWidget(numbers_, 1);
     trackingLayout->addStretch();
 
     auto* explanation = new QLabel(str("名词解释：水票回收\n水票销售出后客户没有使用的水票，退回给水站的水票"), this);
@@ -136,10 +111,10 @@ void Tshuipiao_huishou::prepare(qint64 customerId)
 void Tshuipiao_huishou::reload()
 {
     customerId_ = 0;
-    for (QLineEdit* e : {name_, phone_, address_, count_, cash_, prefix_, from_, to_})
+    for (QLineEdit* e : {name_, phone_, address_, count_, cash_})
         e->clear();
     tracking_->setChecked(false);
-    numbers_->clear();
+    numbers_->clearAll();
     runAction(this, [this] {
         TicketDesk desk(appDb());
         setChoices(employee_, desk.employees(), employee_->currentText());
@@ -162,32 +137,7 @@ void Tshuipiao_huishou::fillCustomer(const QVariantMap& row)
 
 QStringList Tshuipiao_huishou::numbers() const
 {
-    QStringList out;
-    for (int i = 0; i < numbers_->count(); ++i)
-        out << numbers_->item(i)->text();
-    return out;
-}
-
-void Tshuipiao_huishou::addNumbers()
-{
-    if (from_->text().trimmed().isEmpty() || to_->text().trimmed().isEmpty()) {
-        Messages::instance().information(this, str("请填写起始号码和结束号码"));
-        return;
-    }
-    const Typed<QStringList> range = typed::ticketRange(prefix_->text().trimmed(), from_->text().trimmed(),
-                                                        to_->text().trimmed());
-    if (!range) {
-        Messages::instance().information(this, range.message());
-        return;
-    }
-    numbers_->addItems(*range);
-}
-
-void Tshuipiao_huishou::removeNumber()
-{
-    QListWidgetItem* item = numbers_->currentItem();
-    if (item && item->isSelected())
-        delete item;
+    return numbers_->numbers();
 }
 
 void Tshuipiao_huishou::takeBack()
@@ -210,9 +160,9 @@ void Tshuipiao_huishou::takeBack()
     if (!o.message.isEmpty())
         Messages::instance().information(this, o.message);
     // The same customer may bring another kind: he stays, the counts go.
-    for (QLineEdit* e : {count_, cash_, from_, to_})
+    for (QLineEdit* e : {count_, cash_})
         e->clear();
-    numbers_->clear();
+    numbers_->clearRange();
 }
 
 } // namespace ts

@@ -6,11 +6,11 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QListWidget;
 
 namespace ts {
+
+class TicketNumbers;
 
 // "水票回收": tickets a customer bought and never used come back to the
 // station for cash.
@@ -28,8 +28,6 @@ public:
     QStringList numbers() const;
 
 public slots:
-    void addNumbers();    // 添加
-    void removeNumber();  // 删除
     void takeBack();      // 确定
 
 protected:
@@ -46,11 +44,7 @@ private:
     QLineEdit* count_;
     QLineEdit* cash_;
     QCheckBox* tracking_;
-    QGroupBox* numbersBox_;
-    QLineEdit* prefix_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QListWidget* numbers_;
+    TicketNumbers* numbers_;
 };
 
 } // namespace ts

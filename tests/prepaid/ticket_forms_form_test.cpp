@@ -473,9 +473,9 @@ TEST_P(TicketFormsFormTest, UnusedTicketsAreTakenBackForCash)
         messages.clear();
         auto* list = child<QListWidget>(form, u("水票编号"));
         list->setCurrentRow(2);
-        click(form, "删除");
+        click(form, "删除选中");
         list->setCurrentRow(1);
-        click(form, "删除");
+        click(form, "删除选中");
         EXPECT_EQ(listed(form), QStringList{u("B1")});
         set(form, "返还现金", u("50"));
         click(form, "确定");
