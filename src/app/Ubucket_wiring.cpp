@@ -88,12 +88,7 @@ void wireBucketForms(Tmain& main)
                 execOver(form, parent);
             }
         });
-        board->setTodaysList(QStringLiteral("租桶回收"), [](QWidget* parent) {
-            if (auto* form = FormRegistry::instance().get<Ttong_guihuan_chaxun>()) {
-                form->showToday();
-                execOver(form, parent);
-            }
-        });
+        board->setTodaysList(QStringLiteral("租桶回收"), [](QWidget* parent) { openToday<Ttong_guihuan_chaxun>(parent); });
         board->setTodaysList(QStringLiteral("今日借桶"), [](QWidget* parent) {
             if (auto* form = FormRegistry::instance().get<TFqiantong_guihuan>()) {
                 form->setReturnShown(false);
@@ -101,12 +96,7 @@ void wireBucketForms(Tmain& main)
                 execOver(form, parent);
             }
         });
-        board->setTodaysList(QStringLiteral("借桶归还"), [](QWidget* parent) {
-            if (auto* form = FormRegistry::instance().get<TFhuantong_chaxun>()) {
-                form->showToday();
-                execOver(form, parent);
-            }
-        });
+        board->setTodaysList(QStringLiteral("借桶归还"), [](QWidget* parent) { openToday<TFhuantong_chaxun>(parent); });
     }
 
     for (const char* name : {"Ttong_chuzu_chaxun", "Ttong_guihuan_chaxun", "TFhuantong_chaxun"}) {

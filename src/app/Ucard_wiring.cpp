@@ -1,6 +1,7 @@
 #include "app/Ucard_wiring.h"
 
 #include "app/Umain.h"
+#include "app/Umain_board.h"
 #include "customers/customer_picker.h"
 #include "prepaid/Ushuika_shengyu_chaxun.h"
 #include "prepaid/Ushuika_xiaoshou_chaxun.h"
@@ -49,6 +50,14 @@ void wireCardForms(Tmain& main)
                              "TFshuika_shengyu_chaxun"}) {
         const QString name = QString::fromLatin1(form);
         main.registerForm(name, Tmain::Opener([name](QWidget* parent) { openModal(name, parent); }));
+    }
+
+    // The board's "..." beside the day's ticket sales and take-backs.
+    if (MainBoard* board = main.board()) {
+        board->setTodaysList(QStringLiteral("水票销售"),
+                             [](QWidget* parent) { openToday<Tshuipiao_xiaoshou_chaxun>(parent); });
+        board->setTodaysList(QStringLiteral("水票回收"),
+                             [](QWidget* parent) { openToday<Tshuipiao_huishou_chaxun>(parent); });
     }
 
     receiveCustomer<TFshuika_xufei>(QStringLiteral("水卡销售"));

@@ -1,6 +1,7 @@
 #include "app/Uiou_wiring.h"
 
 #include "app/Umain.h"
+#include "app/Umain_board.h"
 #include "widgets/form_registry.h"
 #include "money/Uchengpi_shoukuan.h"
 #include "money/Uhuankuan_chaxun.h"
@@ -29,6 +30,11 @@ void wireIouForms(Tmain& main)
 
     for (const QString& name : {QStringLiteral("TFhuankuan_chaxun"), QStringLiteral("TFhuanpiao_chaxun")})
         main.registerForm(name, Tmain::Opener([name](QWidget* parent) { openModal(name, parent); }));
+    // The board's "..." beside the day's repayments.
+    if (MainBoard* board = main.board()) {
+        board->setTodaysList(QStringLiteral("今日还票"), [](QWidget* parent) { openToday<TFhuanpiao_chaxun>(parent); });
+        board->setTodaysList(QStringLiteral("今日还款"), [](QWidget* parent) { openToday<TFhuankuan_chaxun>(parent); });
+    }
     // From the menu the query starts afresh: no customer, today to today.
     main.registerForm(QStringLiteral("Tqiandan_chaxun"), Tmain::Opener([](QWidget* parent) {
                           if (auto* query = FormRegistry::instance().get<Tqiandan_chaxun>())

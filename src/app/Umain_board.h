@@ -1,6 +1,8 @@
 #pragma once
 
 #include "orders/order_board.h"
+#include "widgets/form_helpers.h"
+#include "widgets/form_registry.h"
 
 #include <QHash>
 #include <QList>
@@ -152,5 +154,15 @@ private:
     QWidget* filterNote_;
     QLabel* filterText_;
 };
+
+// What a "..." of the board opens: the registered list T run for today
+// (its showToday), over `parent`.
+template <class T> void openToday(QWidget* parent)
+{
+    if (auto* form = FormRegistry::instance().get<T>()) {
+        form->showToday();
+        execOver(form, parent);
+    }
+}
 
 } // namespace ts

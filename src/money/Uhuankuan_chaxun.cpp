@@ -65,6 +65,15 @@ void RepaymentHistoryForm::reload()
     setChoices(customer_, Ious(appDb()).customerNames(), customer_->currentText());
 }
 
+void RepaymentHistoryForm::showToday()
+{
+    byDate_->setChecked(true);
+    from_->setDate(clock::today());
+    to_->setDate(clock::today());
+    byCustomer_->setChecked(false);
+    runAction(this, [this] { search(); });
+}
+
 void RepaymentHistoryForm::search()
 {
     Ious::HistoryFilter f;

@@ -19,6 +19,9 @@ public:
     RepaymentHistoryForm(bool tickets, QWidget* parent);
 
     void search();
+    // The board's "..." beside 今日还票 or 今日还款: the period on, today
+    // alone, every customer's, run.
+    void showToday();
     DataGrid* grid() const { return grid_; }
 
 protected:

@@ -90,6 +90,14 @@ prepaid_queries::TakeBackFilter Tshuipiao_huishou_chaxun::filter() const
     return f;
 }
 
+void Tshuipiao_huishou_chaxun::showToday()
+{
+    byDate_->setChecked(true);
+    from_->setDate(clock::today());
+    to_->setDate(clock::today());
+    runAction(this, [this] { search(); });
+}
+
 void Tshuipiao_huishou_chaxun::search()
 {
     grid_->load(appDb(), prepaid_queries::ticketTakeBacks(filter()));

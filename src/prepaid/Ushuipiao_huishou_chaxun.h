@@ -22,6 +22,8 @@ public:
 
 public slots:
     void search();  // 查询
+    // The board's "..." beside 水票回收: the period on, today alone, run.
+    void showToday();
 
 protected:
     void reload() override;

@@ -124,6 +124,14 @@ prepaid_queries::SalesFilter Tshuipiao_xiaoshou_chaxun::filter() const
     return f;
 }
 
+void Tshuipiao_xiaoshou_chaxun::showToday()
+{
+    byDate_->setChecked(true);
+    from_->setDate(clock::today());
+    to_->setDate(clock::today());
+    runAction(this, [this] { search(); });
+}
+
 void Tshuipiao_xiaoshou_chaxun::search()
 {
     const prepaid_queries::SalesFilter f = filter();

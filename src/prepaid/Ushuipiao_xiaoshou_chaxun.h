@@ -27,6 +27,8 @@ public:
 
 public slots:
     void search();         // 查询
+    // The board's "..." beside 水票销售: the period on, today alone, run.
+    void showToday();
     void removeCurrent();  // 删除
 
 protected:

@@ -4,6 +4,7 @@
 #include "app/Umain_board.h"
 #include "app/Uwiring.h"
 #include "money/Uchengpi_shoukuan.h"
+#include "money/Uhuankuan_chaxun.h"
 #include "money/Uhuankuan_huanpiao.h"
 #include "app/Uiou_wiring.h"
 #include "money/Uqiandan_chaxun.h"
@@ -172,6 +173,17 @@ TEST_P(IouFormTest, AnIouFoundInTheQueryIsRepaidInMoney)
     EXPECT_EQ(Money::fromVariant(db().scalar("select 金额 from 签单还款明细表")), money("37"));
     // The query ran again: the IOUs are settled.
     EXPECT_EQ(query.list()->topLevelItemCount(), 0);
+
+    // The board's "..." beside 今日还款 lists the day's repayments, every customer's.
+    Tmain main;
+    wireIouForms(main);
+    withModal([&] { QTest::mouseClick(child<QPushButton>(main.board(), "今日还款..."), Qt::LeftButton); },
+              [&](QWidget* w) {
+                  auto* history = qobject_cast<TFhuankuan_chaxun*>(w);
+                  ASSERT_NE(history, nullptr);
+                  EXPECT_EQ(history->grid()->rowCount(), db().scalar("select count(*) from 签单还款明细表").toInt());
+                  EXPECT_GT(history->grid()->rowCount(), 0);
+              });
 }
 
 TEST_P(IouFormTest, TicketsHandedInByRangeRepayAnIou)

@@ -370,6 +370,13 @@ TEST_P(TicketFormsFormTest, ASaleWithGiftsAndNumbersIsAskedSavedAndDeletedAgain)
     EXPECT_EQ(count(u("select count(*) from 水票跟踪 where 销售编号=:k and 购买人编号=:c"), {{"k", key}, {"c", zhang_}}), 2);
     EXPECT_EQ(count(u("select count(*) from 费用登记表 where 资金名称='水票销售' and 单据编号=:k"), {{"k", key}}), 1);
 
+    // The board's "..." beside 水票销售 lists the day's sales at once.
+    withModal([&] { child<QPushButton>(main_->board(), u("水票销售..."))->click(); }, [&](QWidget* w) {
+        auto* query = qobject_cast<Tshuipiao_xiaoshou_chaxun*>(w);
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->grid()->rowCount(), 1);
+    });
+
     // The sale's deletion from the sales query asks first, then undoes all of it.
     messages.clear();
     open("水票销售记录查询", [&](QWidget* w) {
