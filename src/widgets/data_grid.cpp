@@ -170,8 +170,12 @@ public:
     // for the statement's fields; whether a column holds numbers comes from
     // that page. Only a sort chosen earlier needs the fields before the
     // first page: then they are asked for on their own.
+    // The footer's sums (`sumsOf` names their fields once the fields are
+    // known) come with the count: added up from the first page when that
+    // page is the whole answer, else read in the count's own statement.
     void setStatement(Db& db, const Query& q, bool orderNeedsFields,
-                      const std::function<QString(const QStringList&)>& orderFor)
+                      const std::function<QString(const QStringList&)>& orderFor,
+                      const std::function<QList<int>(const QStringList&)>& sumsOf)
     {
         beginResetModel();
         clearStatement();
@@ -199,12 +203,28 @@ public:
                 orderSql_ = orderFor(fields_);
                 first = db.select(pageSql(0), statement_.binds);
             }
-            // A first page that is not full is the whole answer: counting
-            // would only read the same rows again.
-            count_ = first.size() < kPageRows
-                         ? first.size()
-                         : db.scalar(QStringLiteral("select count(*)") + statement_.from(), statement_.binds).toInt();
             fields_ = first.fields();
+            const QList<int> summed = sumsOf ? sumsOf(fields_) : QList<int>();
+            if (first.size() < kPageRows) {
+                // A first page that is not full is the whole answer: counting
+                // or summing would only read the same rows again.
+                count_ = first.size();
+                for (int f : summed) {
+                    Money total;
+                    for (const QVariantList& row : first.data())
+                        total += Money::fromVariant(row.at(f));
+                    loadedSums_[f] = total;
+                }
+            } else {
+                QStringList exprs{QStringLiteral("count(*)")};
+                for (int f : summed)
+                    exprs << sumExpression(db.engine(), f);
+                const Rows r = db.select(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement_.from(),
+                                         statement_.binds);
+                count_ = r.isEmpty() ? 0 : r.value(0, 0).toInt();
+                for (int i = 0; i < summed.size(); ++i)
+                    loadedSums_[summed.at(i)] = sumOf(db.engine(), r.isEmpty() ? QVariant() : r.value(0, i + 1));
+            }
             numbers_.assign(fields_.size(), false);
             for (int c = 0; c < fields_.size(); ++c)
                 numbers_[c] = isNumberColumn(QMetaType(), first.data(), c);
@@ -440,28 +460,42 @@ public:
         return total;
     }
 
-    // The sums of several fields of the statement, by one aggregate. SQLite
-    // adds money as doubles, so there the sum is taken in whole
-    // ten-thousandths; PostgreSQL's numeric is exact as it is.
+    // The sums of several fields of the statement: those read with the
+    // count, the others by one aggregate.
     QList<Money> sums(const QList<int>& fields) const
     {
         QList<Money> out;
-        if (fields.isEmpty())
-            return out;
-        const bool pg = db_->engine() == Engine::Postgres;
-        QStringList exprs;
-        for (int f : fields) {
-            const QString c = QStringLiteral("t.") + quotedName(fields_.at(f));
-            exprs << (pg ? QStringLiteral("sum(cast(nullif(trim(cast(%1 as text)),'') as numeric))").arg(c)
-                         : QStringLiteral("sum(cast(round(%1*10000) as integer))").arg(c));
+        QList<int> unread;
+        for (int f : fields)
+            if (!loadedSums_.count(f))
+                unread << f;
+        std::map<int, Money> read;
+        if (!unread.isEmpty()) {
+            QStringList exprs;
+            for (int f : unread)
+                exprs << sumExpression(db_->engine(), f);
+            const Rows r = db_->select(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement_.from(),
+                                       statement_.binds);
+            for (int i = 0; i < unread.size(); ++i)
+                read[unread.at(i)] = sumOf(db_->engine(), r.isEmpty() ? QVariant() : r.value(0, i));
         }
-        const Rows r = db_->select(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement_.from(),
-                                   statement_.binds);
-        for (int i = 0; i < fields.size(); ++i) {
-            const QVariant v = r.isEmpty() ? QVariant() : r.value(0, i);
-            out << (pg ? Money::fromVariant(v) : Money::fromUnits(v.toLongLong()));
-        }
+        for (int f : fields)
+            out << (loadedSums_.count(f) ? loadedSums_.at(f) : read.at(f));
         return out;
+    }
+
+    // SQLite adds money as doubles, so there the sum is taken in whole
+    // ten-thousandths; PostgreSQL's numeric is exact as it is.
+    QString sumExpression(Engine engine, int field) const
+    {
+        const QString c = QStringLiteral("t.") + quotedName(fields_.at(field));
+        return engine == Engine::Postgres
+                   ? QStringLiteral("sum(cast(nullif(trim(cast(%1 as text)),'') as numeric))").arg(c)
+                   : QStringLiteral("sum(cast(round(%1*10000) as integer))").arg(c);
+    }
+    static Money sumOf(Engine engine, const QVariant& v)
+    {
+        return engine == Engine::Postgres ? Money::fromVariant(v) : Money::fromUnits(v.toLongLong());
     }
 
     QString displayText(int field, const QVariant& v) const
@@ -512,6 +546,7 @@ private:
         orderSql_.clear();
         pages_.clear();
         used_.clear();
+        loadedSums_.clear();
         count_ = 0;
     }
 
@@ -554,6 +589,7 @@ private:
     PagedQuery statement_;
     QString orderSql_;
     int count_ = 0;
+    std::map<int, Money> loadedSums_;  // by field, read with the count
     mutable std::map<int, QList<QVariantList>> pages_;
     mutable std::vector<int> used_;  // pages, least recently read first
 };
@@ -766,6 +802,15 @@ void DataGrid::load(Db& db, const Query& query)
             if (key(fields.at(i)) == key(sortKey))
                 keyField = i;
         return DataGridModel::orderClause(model_->orderTerms(keyField, sortState_));
+    }, [this](const QStringList& fields) {
+        QList<int> summed;
+        for (auto it = footerCells_.cbegin(); it != footerCells_.cend(); ++it)
+            for (int i = 0; i < fields.size() && it->sum; ++i)
+                if (fields.at(i).compare(it.key(), Qt::CaseInsensitive) == 0) {
+                    summed << i;
+                    break;
+                }
+        return summed;
     });
     open_ = true;
     applyColumns();

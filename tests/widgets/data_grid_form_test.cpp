@@ -342,14 +342,22 @@ TEST_P(PagedDataGridTest, EveryRowAndSumComesFromTheEngineAsReadWhole)
     EXPECT_EQ(grid.rowCount(), sixes.size());
     EXPECT_EQ(grid.footerText(QStringLiteral("数量")), QString::number(6 * sixes.size()));
 
-    // Around one page: a short first page is the whole answer, a full one is counted.
+    // Around one page: a short first page is the whole answer, summed as it
+    // stands; a full one is counted and summed by the engine.
     for (int last : {0, 1, 199, 200, 201, 400}) {
         SCOPED_TRACE(last);
-        const Query upTo{QStringLiteral("select id from 产品销售开票 where id <= :last order by id"),
+        const Query upTo{QStringLiteral("select id,数量,应付货款 from 产品销售开票 where id <= :last order by id"),
                          {{QStringLiteral("last"), all.value(0, QStringLiteral("id")).toLongLong() + last - 1}}};
         grid.load(db(), upTo);
         EXPECT_EQ(grid.rowCount(), last);
         EXPECT_EQ(grid.allRows().size(), last);
+        Money units, amount;
+        for (int r = 0; r < last; ++r) {
+            units += Money::fromVariant(all.value(r, QStringLiteral("数量")));
+            amount += Money::fromVariant(all.value(r, QStringLiteral("应付货款")));
+        }
+        EXPECT_EQ(grid.footerText(QStringLiteral("数量")), units.toDisplayString());
+        EXPECT_EQ(grid.footerText(QStringLiteral("应付货款")), amount.toDisplayString());
     }
 }
 
