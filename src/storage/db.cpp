@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -351,7 +352,14 @@ Rows Db::select(const QString& sql, const Binds& binds)
     fields.reserve(n);
     types.reserve(n);
     for (int i = 0; i < n; ++i) {
-        fields << rec.fieldName(i);
+        QString name = rec.fieldName(i);
+        // PostgreSQL folds an unquoted name to lower case and SQLite keeps
+        // the case its table was declared with (客户资料.Id): a row read on
+        // either engine names its fields alike, so a map of it finds "id".
+        if (engine() == Engine::Sqlite
+            && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 128; }))
+            name = name.toLower();
+        fields << name;
         types << rec.field(i).metaType();
     }
     QList<QVariantList> data;

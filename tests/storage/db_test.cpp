@@ -77,6 +77,16 @@ TEST_P(SchemaTest, ValuesComeBackTheSameOnBothEngines)
     EXPECT_EQ(db().scalar(s("select count(*) from 产品销售开票 where 发货完毕=:f"), {{"f", false}}).toInt(), 1);
     db().exec(s("update 产品销售开票 set 实付货款=数量*销售单价"));
     EXPECT_EQ(Money::fromVariant(db().scalar(s("select 实付货款 from 产品销售开票"))), Money::fromUnits(375000));
+
+    // A table declared with Id (客户资料) or ID names its key id in a read row
+    // on both engines, as PostgreSQL's folding does, so its map finds "id".
+    const qint64 customer = db().insert(s("insert into 客户资料 (客户姓名) values (:n)"), {{"n", s("张三")}});
+    const Rows r = db().select(s("select * from 客户资料 where id=:id"), {{"id", customer}});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r.fields().contains("id"));
+    EXPECT_FALSE(r.fields().contains("Id"));
+    EXPECT_EQ(r.map(0).value("id").toLongLong(), customer);
+    EXPECT_EQ(r.map(0).value(s("客户姓名")).toString(), s("张三"));
 }
 
 TEST_P(SchemaTest, MoneySumsAreExact)
