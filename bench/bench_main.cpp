@@ -7,6 +7,7 @@
 #include "bare_sql.h"
 #include "station_generator.h"
 
+#include "app/Umain_board.h"
 #include "app/login.h"
 #include "buckets/bucket_desk.h"
 #include "customers/customer_list.h"
@@ -675,7 +676,12 @@ void bareConfirm(BareSql& bare, Engine engine, const OrderDraft& d, const QList<
 // durable: SQLite as the program opens it (the rollback journal, synchronous
 // FULL), PostgreSQL as the server is set up. Every order written is taken
 // away again afterwards, so the station stays as generated.
-void BM_ConfirmOrder(benchmark::State& state, Engine engine)
+// With `boardOpen` the main window's board is open over the same database,
+// as on a station PC: the confirmation is timed alone, and the board's
+// reading that the commit sets off afterwards is reported beside it as
+// board_refresh_ms (it runs from the event loop, never inside the
+// confirmation).
+void BM_ConfirmOrder(benchmark::State& state, Engine engine, bool boardOpen)
 {
     Station& s = stations().at(engine);
     // The station's last day, with its few hundred orders already numbered.
@@ -715,12 +721,43 @@ void BM_ConfirmOrder(benchmark::State& state, Engine engine)
     const Rows customer = s.db->select(QStringLiteral("select 订水总数量,订水总金额,订水总次数,最后订水时间 from 客户资料 "
                                                       "where id=:id"),
                                        {{QStringLiteral("id"), id}});
-    paired(state,
-           [&] {
-               if (!entry.confirm(d).outcome)
-                   state.SkipWithError("confirmation refused");
-           },
-           [&] { bareConfirm(*s.bare, engine, d, lines, login); });
+    auto confirm = [&] {
+        if (!entry.confirm(d).outcome)
+            state.SkipWithError("confirmation refused");
+    };
+    if (!boardOpen) {
+        paired(state, confirm, [&] { bareConfirm(*s.bare, engine, d, lines, login); });
+    } else {
+        setAppDb(s.db.get());
+        LoginValues boardLogin = login;
+        LoginValues::current() = boardLogin;
+        auto board = std::make_unique<MainBoard>(boardLogin, MainBoard::LineForms());
+        board->resize(1000, 600);
+        board->show();
+        board->refresh();
+        QApplication::processEvents();
+        std::vector<double> o, b, r;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            confirm();
+            const double oursNs = double(t.nsecsElapsed());
+            state.SetIterationTime(oursNs / 1e9);
+            o.push_back(oursNs / 1e6);
+            t.restart();
+            QApplication::processEvents();  // the board reads again, once
+            r.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            bareConfirm(*s.bare, engine, d, lines, login);
+            b.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        state.counters["ours_ms"] = median(o);
+        state.counters["bare_ms"] = median(b);
+        state.counters["ratio"] = median(b) > 0 ? median(o) / median(b) : 0;
+        state.counters["board_refresh_ms"] = median(r);
+        board.reset();
+        setAppDb(nullptr);
+    }
     // How durable the commit is: SQLite's synchronous level on the program's
     // connection (2 = FULL), or the server's fsync and synchronous_commit.
     if (engine == Engine::Sqlite) {
@@ -1043,7 +1080,9 @@ void registerAll()
             reg(std::string("OrderFormCustomerLoad/") + customerLabel(kind),
                 [engine, kind](benchmark::State& s) { BM_OrderFormCustomerLoad(s, engine, kind); })
                 ->Iterations(50);
-        reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine); })->Iterations(50);
+        reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine, false); })->Iterations(50);
+        reg("ConfirmOrder/board_open", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine, true); })
+            ->Iterations(50);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
         reg("TicketSale", [engine](benchmark::State& s) { BM_TicketSale(s, engine); })->Iterations(30);
