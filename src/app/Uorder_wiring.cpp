@@ -4,6 +4,7 @@
 #include "app/Umain_board.h"
 #include "widgets/form_registry.h"
 #include "customers/Ukehu_list.h"
+#include "orders/Utuihuo.h"
 #include "orders/Uxiaoshou.h"
 #include "orders/Uxiaoshou2.h"
 #include "widgets/form_helpers.h"
@@ -43,6 +44,17 @@ void wireOrderForms(Tmain& main)
                           else
                               openModal(QStringLiteral("Txiaoshou"), parent);
                       }));
+
+    // 退货 from the board's pop-up, once the board found the line delivered.
+    forms.add<Ttuihuo>();
+    main.registerLineForm(QStringLiteral("Ttuihuo"), [](QWidget* parent, const QVariantMap& line, const QString&) {
+        auto* form = FormRegistry::instance().get<Ttuihuo>();
+        if (!form)
+            return;
+        form->prepare(line.value(QStringLiteral("单据编号")).toString(), line.value(QStringLiteral("客户姓名")).toString(),
+                      line.value(QStringLiteral("区域")).toString());
+        execOver(form, parent);
+    });
 
     // 快速开单 is a call that did not ring: the same window, no call row.
     main.board()->setQuickOrder([](const QString& number) { Txiaoshou2::open(number, Txiaoshou2::Opening::Quick); });

@@ -1,0 +1,112 @@
+// The return of goods from the board's pop-up: the order's delivered lines
+// listed with the selected line's customer, 确定 turning them back to
+// undelivered, and the board refusing a line that was never delivered.
+#include "app/Umain.h"
+#include "app/Umain_board.h"
+#include "app/Uorder_wiring.h"
+#include "orders/Utuihuo.h"
+#include "storage/db.h"
+#include "support/builders.h"
+#include "support/forms/form_fixture.h"
+#include "widgets/data_grid.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ts {
+namespace {
+
+using namespace ts::test;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class CorrectionFormsTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        main_ = std::make_unique<Tmain>();
+        wireOrderForms(*main_);
+    }
+    void TearDown() override
+    {
+        main_.reset();
+        FormTest::TearDown();
+    }
+    qint64 line(const QString& doc, bool delivered, int units)
+    {
+        QVariantMap c{{u("单据编号"), doc}, {u("产品名称"), u("桶装水")}, {u("数量"), units},
+                      {u("客户姓名"), u("张三")}, {u("区域"), u("东城区")}, {u("配送工"), u("王师傅")}};
+        if (delivered) {
+            c.insert(u("已发数量"), units);
+            c.insert(u("发货完毕"), true);
+            c.insert(u("发货时间"), QStringLiteral("2026-12-11 09:00:00"));
+        }
+        return addOrderLine(db(), c);
+    }
+    int delivered(const QString& doc)
+    {
+        return db().scalar(u("select count(*) from 产品销售开票 where 单据编号=:d and 发货完毕=:y"),
+                           {{"d", doc}, {"y", true}})
+            .toInt();
+    }
+    void select(const QString& doc)
+    {
+        main_->refreshBoard();
+        DataGrid* board = main_->board()->grid();
+        board->setCurrentRow(board->findRow(u("单据编号"), doc));
+    }
+
+    std::unique_ptr<Tmain> main_;
+    HeldClock clock_{QDateTime(QDate(2026, 12, 11), QTime(9, 30))};
+};
+
+TEST_P(CorrectionFormsTest, ReturnedGoodsFromTheBoardMakeTheOrderUndeliveredAgain)
+{
+    const QString doc = u("202612110001");
+    line(doc, true, 2);
+    line(doc, true, 3);
+    line(u("202612110002"), false, 1);
+
+    select(doc);
+    withModal([&] { main_->board()->operate(u("退货")); }, [&](QWidget* w) {
+        auto* form = qobject_cast<Ttuihuo*>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(child<QLineEdit>(form, u("客户姓名"))->text(), u("张三"));
+        EXPECT_EQ(child<QLineEdit>(form, u("所在地区"))->text(), u("东城区"));
+        ASSERT_EQ(form->grid()->rowCount(), 2);
+        form->grid()->setCurrentRow(1);
+        EXPECT_EQ(child<QLineEdit>(form, u("应发数量"))->text(), u("3"));
+        EXPECT_EQ(child<QLineEdit>(form, u("已发数量"))->text(), u("3"));
+        EXPECT_EQ(child<QLineEdit>(form, u("配送工"))->text(), u("王师傅"));
+        const QString folder = qEnvironmentVariable("TONGSHUI_SCREENSHOTS");
+        if (!folder.isEmpty())
+            form->grab().save(QDir(folder).filePath(u("Ttuihuo.png")));
+        QTest::mouseClick(child<QPushButton>(form, u("确定")), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(messages.informations, QStringList{u("退货登记完毕！！")});
+    EXPECT_EQ(delivered(doc), 0);
+
+    // Nothing delivered now: the board refuses before any window opens.
+    messages.clear();
+    select(doc);
+    main_->board()->operate(u("退货"));
+    EXPECT_EQ(messages.informations, QStringList{u("此单还没有发货，所以不能退货！！")});
+}
+
+TS_BOTH_ENGINES(CorrectionFormsTest);
+
+} // namespace
+} // namespace ts
