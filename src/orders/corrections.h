@@ -23,5 +23,17 @@ Rows deliveredLines(Db& db, const QString& document);
 // another station returned or delivered meanwhile.
 Outcome returnGoods(Db& db, const QString& document, const QList<qint64>& shownLines);
 
+// The order's lines, as the cancellation lists them.
+Rows orderLines(Db& db, const QString& document);
+
+// 退单: the order goes, with what its entry wrote: the stock it took back to
+// the warehouse it came from (only where it took any), the customer's
+// totals, and for a prepaid order the balance it paid and the points it
+// earned. Refused, with nothing written, when a line was delivered, when a
+// line is settled other than prepaid, when a prepaid order's slip came back
+// (its receipt wrote buckets and money this does not undo), or when the
+// order's lines are no longer the ones shown.
+Outcome cancelOrder(Db& db, const QString& document, const QList<qint64>& shownLines);
+
 } // namespace corrections
 } // namespace ts
