@@ -4,6 +4,7 @@
 #include "app/Umain_board.h"
 #include "widgets/form_registry.h"
 #include "customers/Ukehu_list.h"
+#include "orders/Utuidan.h"
 #include "orders/Utuihuo.h"
 #include "orders/Uxiaoshou.h"
 #include "orders/Uxiaoshou2.h"
@@ -53,6 +54,17 @@ void wireOrderForms(Tmain& main)
             return;
         form->prepare(line.value(QStringLiteral("单据编号")).toString(), line.value(QStringLiteral("客户姓名")).toString(),
                       line.value(QStringLiteral("区域")).toString());
+        execOver(form, parent);
+    });
+
+    // 删除订货单 from the toolbar or the board's pop-up, once the board found
+    // the selected line neither delivered nor paid other than from the balance.
+    forms.add<Ttuidan>();
+    main.registerLineForm(QStringLiteral("Ttuidan"), [](QWidget* parent, const QVariantMap& line, const QString&) {
+        auto* form = FormRegistry::instance().get<Ttuidan>();
+        if (!form)
+            return;
+        form->prepare(line.value(QStringLiteral("单据编号")).toString(), line.value(QStringLiteral("收款方式")).toString());
         execOver(form, parent);
     });
 

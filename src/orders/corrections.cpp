@@ -60,6 +60,25 @@ Rows orderLines(Db& db, const QString& document)
                      {{str("bh"), document}});
 }
 
+Outcome cancellable(const Rows& lines)
+{
+    const QString prepaid = str("预付款");
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.value(i, str("发货完毕")).toBool() || lines.value(i, str("已发数量")).toLongLong() != 0)
+            return Outcome::refused(str("此项定单已经发货完毕，不能退单，请退货后再退单！！"));
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.value(i, str("交款完毕")).toBool() && lines.text(i, str("收款方式")) != prepaid)
+            return Outcome::refused(
+                str("该订单包含多个商品，其他商品已经付款，不能删除该订单，请先将其他商品退款再删除该订单"));
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.text(i, str("收款方式")) == prepaid && lines.text(i, str("回单登记")) == str("是"))
+            return Outcome::refused(str("此单已经回单登记，回单收回的桶和押金请先处理，不能直接删除订单！！"));
+    }
+    return Outcome::done();
+}
+
 Outcome cancelOrder(Db& db, const QString& document, const QList<qint64>& shownLines)
 {
     const QString changed = str("此单已经被其他操作员改变，请重新打开退单窗口！！");
@@ -75,19 +94,8 @@ Outcome cancelOrder(Db& db, const QString& document, const QList<qint64>& shownL
         std::sort(ids.begin(), ids.end());
         if (ids.isEmpty() || ids != shown)
             return Outcome::refused(changed);
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines.value(i, str("发货完毕")).toBool() || lines.value(i, str("已发数量")).toLongLong() != 0)
-                return Outcome::refused(str("此项定单已经发货完毕，不能退单，请退货后再退单！！"));
-        }
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines.value(i, str("交款完毕")).toBool() && lines.text(i, str("收款方式")) != prepaid)
-                return Outcome::refused(
-                    str("该订单包含多个商品，其他商品已经付款，不能删除该订单，请先将其他商品退款再删除该订单"));
-        }
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines.text(i, str("收款方式")) == prepaid && lines.text(i, str("回单登记")) == str("是"))
-                return Outcome::refused(str("此单已经回单登记，回单收回的桶和押金请先处理，不能直接删除订单！！"));
-        }
+        if (Outcome check = cancellable(lines); !check)
+            return check;
 
         // Per customer: what the entry added to his totals, and what a
         // prepaid order took from his balance and gave him in points.

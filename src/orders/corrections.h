@@ -26,6 +26,10 @@ Outcome returnGoods(Db& db, const QString& document, const QList<qint64>& shownL
 // The order's lines, as the cancellation lists them.
 Rows orderLines(Db& db, const QString& document);
 
+// Whether the order's lines (as orderLines reads them) may be cancelled:
+// the refusal the operator is shown before he is asked.
+Outcome cancellable(const Rows& lines);
+
 // 退单: the order goes, with what its entry wrote: the stock it took back to
 // the warehouse it came from (only where it took any), the customer's
 // totals, and for a prepaid order the balance it paid and the points it

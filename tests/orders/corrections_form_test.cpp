@@ -4,6 +4,7 @@
 #include "app/Umain.h"
 #include "app/Umain_board.h"
 #include "app/Uorder_wiring.h"
+#include "orders/Utuidan.h"
 #include "orders/Utuihuo.h"
 #include "storage/db.h"
 #include "support/builders.h"
@@ -104,6 +105,32 @@ TEST_P(CorrectionFormsTest, ReturnedGoodsFromTheBoardMakeTheOrderUndeliveredAgai
     select(doc);
     main_->board()->operate(u("退货"));
     EXPECT_EQ(messages.informations, QStringList{u("此单还没有发货，所以不能退货！！")});
+}
+
+TEST_P(CorrectionFormsTest, AnOrderIsCancelledFromTheBoardAfterTheQuestion)
+{
+    const QString doc = u("202612110003");
+    line(doc, false, 2);
+    line(doc, false, 1);
+
+    select(doc);
+    withModal([&] { main_->board()->operate(u("删除订货单")); }, [&](QWidget* w) {
+        auto* form = qobject_cast<Ttuidan*>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(child<QLineEdit>(form, u("客户姓名"))->text(), u("张三"));
+        EXPECT_EQ(child<QLineEdit>(form, u("所在地区"))->text(), u("东城区"));
+        ASSERT_EQ(form->grid()->rowCount(), 2);
+        const QString folder = qEnvironmentVariable("TONGSHUI_SCREENSHOTS");
+        if (!folder.isEmpty())
+            form->grab().save(QDir(folder).filePath(u("Ttuidan.png")));
+        messages.expectQuestion(u("确实要删除此订货单吗？"), false);
+        QTest::mouseClick(child<QPushButton>(form, u("退单")), Qt::LeftButton);
+        EXPECT_TRUE(form->isVisible());
+        messages.expectQuestion(u("确实要删除此订货单吗？"), true);
+        QTest::mouseClick(child<QPushButton>(form, u("退单")), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(db().scalar(u("select count(*) from 产品销售开票 where 单据编号=:d"), {{"d", doc}}).toInt(), 0);
 }
 
 TS_BOTH_ENGINES(CorrectionFormsTest);
