@@ -15,6 +15,22 @@ QString str(const char* s)
 {
     return QString::fromUtf8(s);
 }
+
+// The ids of `rows`, in order, and whether they are the lines the operator
+// was shown: anything else means another station changed the order since.
+QList<qint64> idsOf(const Rows& rows)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < rows.size(); ++i)
+        ids << rows.value(i, str("id")).toLongLong();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+bool sameLines(const QList<qint64>& ids, QList<qint64> shown)
+{
+    std::sort(shown.begin(), shown.end());
+    return ids == shown;
+}
 } // namespace
 
 Rows deliveredLines(Db& db, const QString& document)
@@ -30,16 +46,10 @@ Outcome returnGoods(Db& db, const QString& document, const QList<qint64>& shownL
         return Outcome::refused(str("此单还没有发货，所以不能退货！！"));
     return db.write([&]() -> Outcome {
         orderLines::lockOrder(db, document);
-        const Rows now = deliveredLines(db, document);
-        QList<qint64> ids;
-        for (int i = 0; i < now.size(); ++i)
-            ids << now.value(i, str("id")).toLongLong();
-        QList<qint64> shown = shownLines;
-        std::sort(shown.begin(), shown.end());
-        std::sort(ids.begin(), ids.end());
+        const QList<qint64> ids = idsOf(deliveredLines(db, document));
         if (ids.isEmpty())
             return Outcome::refused(str("此单还没有发货，所以不能退货！！"));
-        if (ids != shown)
+        if (!sameLines(ids, shownLines))
             return Outcome::refused(str("此单的发货情况已经被其他操作员改变，请重新打开退货窗口！！"));
         for (qint64 id : ids) {
             orderLines::Before back;
@@ -86,13 +96,8 @@ Outcome cancelOrder(Db& db, const QString& document, const QList<qint64>& shownL
     return db.write([&]() -> Outcome {
         orderLines::lockOrder(db, document);
         const Rows lines = orderLines(db, document);
-        QList<qint64> ids;
-        for (int i = 0; i < lines.size(); ++i)
-            ids << lines.value(i, str("id")).toLongLong();
-        QList<qint64> shown = shownLines;
-        std::sort(shown.begin(), shown.end());
-        std::sort(ids.begin(), ids.end());
-        if (ids.isEmpty() || ids != shown)
+        const QList<qint64> ids = idsOf(lines);
+        if (ids.isEmpty() || !sameLines(ids, shownLines))
             return Outcome::refused(changed);
         if (Outcome check = cancellable(lines); !check)
             return check;
