@@ -24,9 +24,10 @@ void period(QString& sql, Binds& b, const QString& column, const Period& p)
     b.insert(str("to"), dbDate(p.to.addDays(1)));
 }
 
+// Typed % and _ are plain characters to the operator.
 QString contains(const QString& text)
 {
-    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+    return containsPattern(text.trimmed());
 }
 
 } // namespace
@@ -76,8 +77,8 @@ Query rentalsFound(const RentalSearch& s)
 {
     // coalesce: a customer without a telephone or district is still found
     // while its box is left empty.
-    QString sql = str("select * from 出租桶 where coalesce(联系电话,'') like :phone and coalesce(客户地区,'') like :district "
-                      "and coalesce(客户姓名,'') like :name and 未还数量<>0");
+    QString sql = str("select * from 出租桶 where coalesce(联系电话,'') like :phone escape '\\' and coalesce(客户地区,'') like :district escape '\\' "
+                      "and coalesce(客户姓名,'') like :name escape '\\' and 未还数量<>0");
     Binds b{{str("phone"), contains(s.phone)}, {str("district"), contains(s.district)}, {str("name"), contains(s.name)}};
     if (!s.code.trimmed().isEmpty()) {
         sql += str(" and 客户编号 in (select id from 客户资料 where 手工编码=:code)");
@@ -93,8 +94,8 @@ Query customerRentals(qint64 customerId)
 
 Query customersFound(const CustomerSearch& s)
 {
-    return {str("select * from 客户资料 where coalesce(联系电话,'') like :phone and coalesce(客户地区,'') like :district "
-                "and coalesce(客户姓名,'') like :name and coalesce(手工编码,'') like :code order by id limit 200"),
+    return {str("select * from 客户资料 where coalesce(联系电话,'') like :phone escape '\\' and coalesce(客户地区,'') like :district escape '\\' "
+                "and coalesce(客户姓名,'') like :name escape '\\' and coalesce(手工编码,'') like :code escape '\\' order by id limit 200"),
             {{str("phone"), contains(s.phone)},
              {str("district"), contains(s.district)},
              {str("name"), contains(s.name)},
@@ -128,7 +129,7 @@ Query openDispenserLoans(const DispenserLoanFilter& f)
     if (f.byDate)
         period(sql, b, str("日期"), f.period);
     if (f.byName) {
-        sql += str(" and 客户姓名 like :name");
+        sql += str(" and 客户姓名 like :name") + QLatin1String(kLikeEscape);
         b.insert(str("name"), contains(f.name));
     }
     if (f.byCustomer) {

@@ -75,12 +75,12 @@ Query ticketTracking(const TrackingFilter& f)
     QString sql = str("select * from 水票跟踪 where 1=1");
     Binds b;
     if (f.byBuyer) {
-        sql += str(" and 购买人 like :buyer");
-        b.insert(str("buyer"), QLatin1Char('%') + f.buyer + QLatin1Char('%'));
+        sql += str(" and 购买人 like :buyer") + QLatin1String(kLikeEscape);
+        b.insert(str("buyer"), containsPattern(f.buyer));
     }
     if (f.byDocument) {
-        sql += str(" and 单据编号 like :document");
-        b.insert(str("document"), QLatin1Char('%') + f.document + QLatin1Char('%'));
+        sql += str(" and 单据编号 like :document") + QLatin1String(kLikeEscape);
+        b.insert(str("document"), containsPattern(f.document));
     }
     return {sql + str(" order by 购买时间,水票号码"), b};
 }
@@ -139,8 +139,8 @@ Query prepayments(const PrepaymentFilter& f)
     QString sql = str("select * from 预付款流水帐 where 1=1");
     Binds b;
     if (f.byName) {
-        sql += str(" and 客户姓名 like :name");
-        b.insert(str("name"), QLatin1Char('%') + f.name + QLatin1Char('%'));
+        sql += str(" and 客户姓名 like :name") + QLatin1String(kLikeEscape);
+        b.insert(str("name"), containsPattern(f.name));
     }
     if (f.byDate)
         period(sql, b, str("操作时间"), f.from, f.to);

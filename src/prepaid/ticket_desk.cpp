@@ -511,8 +511,8 @@ QList<QVariantMap> TicketDesk::findCustomers(FindBy by, const QString& text, int
     case FindBy::Phone: condition = str("联系电话=:t"); break;
     case FindBy::Code: condition = str("手工编码=:t"); break;
     case FindBy::Address:
-        condition = str("联系地址 like :t");
-        value = QLatin1Char('%') + value + QLatin1Char('%');
+        condition = str("联系地址 like :t") + QLatin1String(kLikeEscape);
+        value = containsPattern(value);
         break;
     }
     const Rows r = db_.select(str("select * from 客户资料 where ") + condition + str(" order by id limit :most"),

@@ -302,6 +302,9 @@ TEST_P(BucketDeskTest, TheBucketListsFindTheirRowsByTheTickedCriteria)
     using namespace bucket_queries;
     EXPECT_EQ(count(rentalsFound({})), 2);
     EXPECT_EQ(count(rentalsFound({u(""), u(""), u("李"), u("")})), 1);
+    // Typed % and _ are plain characters, not wildcards.
+    EXPECT_EQ(count(rentalsFound({u(""), u(""), u("%"), u("")})), 0);
+    EXPECT_EQ(count(customersFound({u(""), u("_"), u(""), u("")})), 0);
     EXPECT_EQ(count(rentalsFound({u(""), u(""), u(""), u("B7")})), 1);
     EXPECT_EQ(count(customersFound({u(""), u("李四"), u(""), u("")})), 1);  // no telephone, still found
     EXPECT_EQ(count(customerRentals(customer)), 1);
