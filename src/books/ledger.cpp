@@ -3,7 +3,11 @@
 #include "storage/dates.h"
 #include "storage/db.h"
 
+#include <QHash>
+
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace ts {
 
@@ -77,6 +81,67 @@ int remove(Db& db, const LedgerKey& key)
         b.insert(QStringLiteral("name"), key.name);
     }
     return db.run(sql, b);
+}
+
+int takeBack(Db& db, const LedgerKey& key, const QDate& today, const QString& operatorName)
+{
+    db.requireTransaction("ledger::takeBack");
+    if (key.documentKey.isEmpty() && key.orderLineId == 0)
+        throw std::invalid_argument("ledger::takeBack needs a document or an order line");
+    QString where = QStringLiteral(" where coalesce(录入类型,'')<>:hand");
+    Binds b{{QStringLiteral("hand"), handEntryText()}};
+    if (!key.documentKey.isEmpty()) {
+        where += QStringLiteral(" and 单据编号=:key");
+        b.insert(QStringLiteral("key"), key.documentKey);
+    }
+    if (key.orderLineId != 0) {
+        where += QStringLiteral(" and 开票id=:line");
+        b.insert(QStringLiteral("line"), key.orderLineId);
+    }
+    if (!key.name.isEmpty()) {
+        where += QStringLiteral(" and 资金名称=:name");
+        b.insert(QStringLiteral("name"), key.name);
+    }
+    const Rows rows = db.select(
+        QStringLiteral("select 编号,资金名称,金额,时间,资金类型,开票id from 费用登记表") + where + QStringLiteral(" order by 编号"),
+        b);
+    QHash<QDate, bool> closed;
+    const auto checkedOut = [&](const QDate& day) {
+        if (!closed.contains(day))
+            closed.insert(day, !db.scalar(QStringLiteral("select 1 from 结帐总表 where 日期>=:from and 日期<:to limit 1"),
+                                          {{QStringLiteral("from"), dbDate(day)}, {QStringLiteral("to"), dbDate(day.addDays(1))}})
+                                    .isNull());
+        return closed.value(day);
+    };
+    // Name, direction, order line → what the checked-out days hold of it.
+    std::map<std::tuple<QString, QString, qint64>, Money> kept;
+    int n = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QDate day = parseDateText(rows.text(i, QStringLiteral("时间"))).date();
+        if (day.isValid() && checkedOut(day)) {
+            Money& m = kept[{rows.text(i, QStringLiteral("资金名称")), rows.text(i, QStringLiteral("资金类型")),
+                             rows.value(i, QStringLiteral("开票id")).toLongLong()}];
+            m += Money::fromVariant(rows.value(i, QStringLiteral("金额")));
+        } else {
+            db.run(QStringLiteral("delete from 费用登记表 where 编号=:id"),
+                   {{QStringLiteral("id"), rows.value(i, QStringLiteral("编号"))}});
+        }
+        ++n;
+    }
+    for (const auto& [what, amount] : kept) {
+        if (amount.isZero())
+            continue;
+        LedgerEntry back;
+        back.name = std::get<0>(what);
+        back.income = std::get<1>(what) != expenseText();
+        back.amount = -amount;
+        back.operatorName = operatorName;
+        back.day = today;
+        back.documentKey = key.documentKey;
+        back.orderLineId = std::get<2>(what);
+        record(db, back);
+    }
+    return n;
 }
 
 HandEdit changeHandEntry(Db& db, qint64 id, const LedgerEntry& e)

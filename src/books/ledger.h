@@ -64,6 +64,14 @@ qint64 record(Db& db, const LedgerEntry& entry);
 // every row and is a program error (std::invalid_argument).
 int remove(Db& db, const LedgerKey& key);
 
+// The business rows of the key taken back for an undone operation (a
+// refund, a rebuilt order). Rows of a day not checked out yet are deleted.
+// A day already checked out keeps its rows, so that its stored checkout
+// still adds up: what they come to (per name, direction and order line) is
+// reversed by a row of `today` instead. Inside the caller's transaction;
+// how many rows went or were reversed.
+int takeBack(Db& db, const LedgerKey& key, const QDate& today, const QString& operatorName);
+
 // What became of a change or deletion of a hand entry.
 enum class HandEdit {
     Done,

@@ -71,4 +71,24 @@ QString rent(Db& db, const BucketLoan& l)
     return key;
 }
 
+bool undoOrder(Db& db, const QString& document, const QString& product)
+{
+    db.requireTransaction("bucketLoans::undoOrder");
+    if (document.isEmpty())
+        return true;
+    const Binds key{{QStringLiteral("doc"), document}, {QStringLiteral("product"), product}};
+    for (const char* open : {"欠桶", "出租桶"})
+        if (!db.scalar(QStringLiteral("select 1 from %1 where 单据编号=:doc and 产品名称=:product "
+                                      "and coalesce(未还数量,0)<>coalesce(桶数,0) limit 1")
+                           .arg(QString::fromUtf8(open)),
+                       key)
+                 .isNull())
+            return false;
+    db.run(QStringLiteral("delete from 欠桶 where 单据编号=:doc and 产品名称=:product"), key);
+    db.run(QStringLiteral("delete from 欠桶明细表 where 单据编号=:doc and 产品名称=:product"), key);
+    db.run(QStringLiteral("delete from 出租桶 where 单据编号=:doc and 产品名称=:product"), key);
+    db.run(QStringLiteral("delete from 出租桶明细 where 单据编号=:doc and 产品名称=:product"), key);
+    return true;
+}
+
 } // namespace ts::bucketLoans

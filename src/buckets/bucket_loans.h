@@ -39,6 +39,14 @@ void lend(Db& db, const BucketLoan& loan);
 // (租桶编号, returned), carried by its journal row and its returns; a rental
 // of no order also ties its deposit row to it by that key.
 QString rent(Db& db, const BucketLoan& loan);
+// The buckets an order's receipt lent or rented out of one product taken
+// back (the receipt refunded or the order rebuilt): the open rows and their
+// journal rows go. False, with nothing deleted, when some of them came back
+// already: their returns would be left without a loan, and the operator
+// settles the return first. The deposit's ledger row is the caller's, with
+// the order's other money rows.
+bool undoOrder(Db& db, const QString& document, const QString& product);
+
 // The series rental keys are drawn from: "租" and a number.
 QString newRentalKey(Db& db);
 

@@ -36,6 +36,27 @@ void bookReturn(Db& db, const EmptyReturn& r)
     change(db, r.product, r.warehouse, r.quantity);
 }
 
+int undoReturns(Db& db, const QString& document, qint64 orderLineId)
+{
+    db.requireTransaction("emptyStock::undoReturns");
+    const Binds key{{QStringLiteral("doc"), document}, {QStringLiteral("line"), orderLineId}};
+    // Every row counts, each against its own warehouse and product: a line
+    // whose empties came back in two goes is taken back whole.
+    const Rows rows = db.select(QStringLiteral("select 产品名称,库房名称,sum(数量) as n from 空桶入库明细表 "
+                                               "where 订水单据编号=:doc and 销售开票id=:line "
+                                               "group by 产品名称,库房名称"),
+                                key);
+    int total = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int n = rows.value(i, QStringLiteral("n")).toInt();
+        if (n != 0)
+            change(db, rows.text(i, QStringLiteral("产品名称")), rows.text(i, QStringLiteral("库房名称")), -n);
+        total += n;
+    }
+    db.run(QStringLiteral("delete from 空桶入库明细表 where 订水单据编号=:doc and 销售开票id=:line"), key);
+    return total;
+}
+
 void change(Db& db, const QString& product, const QString& warehouse, int delta)
 {
     db.requireTransaction("emptyStock::change");

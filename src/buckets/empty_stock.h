@@ -27,6 +27,12 @@ namespace emptyStock {
 // is created when the product has none in that warehouse yet.
 void bookReturn(Db& db, const EmptyReturn& r);
 
+// The returns booked with an order line taken back (its receipt refunded
+// or its order rebuilt): every row of the line goes and each row's count
+// leaves the warehouse it went into. Inside the caller's transaction; the
+// number of buckets taken back.
+int undoReturns(Db& db, const QString& document, qint64 orderLineId);
+
 // Empty buckets sent out of a warehouse (back to the maker with a receipt
 // of full ones): one row of 空桶出库明细表, and the count of 空桶库存表 taken
 // down when the warehouse keeps one for the product. Nothing refuses a count

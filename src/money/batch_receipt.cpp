@@ -82,6 +82,7 @@ BatchReceipt::Result BatchReceipt::settle(const QList<qint64>& ids, const QStrin
             cash.way = orderLines::PaidBy::Cash;
             cash.day = at.date();
             cash.onlyOwedThisWay = true;
+            cash.points = Money();  // a batch receipt gives no points
             if (water)
                 cash.returnName = r.text(0, QStringLiteral("产品名称"));
             if (!orderLines::settle(db_, id, cash)) {

@@ -253,6 +253,9 @@ Outcome Receipts::receive(const Receipt& rc)
             settlement.keepsCommission = keepsCommission;
             settlement.buckets = orderLines::BucketsBack{emptyBack, l.rented, l.lent, l.deposit};
             settlement.returnName = l.returnProduct;
+            // The order's points are given below, each line's amount of them.
+            if (!slip)
+                settlement.points = Money::fromVariant(lines.value(i, QStringLiteral("应付货款")));
             // A line another station settled after the read above leaves
             // this receipt undone as a whole.
             if (!orderLines::settle(db_, id, settlement))

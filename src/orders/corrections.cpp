@@ -1,6 +1,12 @@
 #include "orders/corrections.h"
 
+#include "books/ledger.h"
 #include "books/stock_totals.h"
+#include "buckets/bucket_loans.h"
+#include "buckets/empty_stock.h"
+#include "prepaid/cards.h"
+#include "prepaid/tickets.h"
+#include "session/clock.h"
 #include "customers/customer_accounts.h"
 #include "orders/order_lines.h"
 #include "storage/db.h"
@@ -131,6 +137,136 @@ Outcome cancelOrder(Db& db, const QString& document, const QList<qint64>& shownL
             customers::move(db, customer, m);
         }
         return Outcome::done();
+    });
+}
+
+Rows settledLines(Db& db, const QString& document)
+{
+    return db.select(str("select * from 产品销售开票 where 单据编号=:bh and 交款完毕=:yes order by id"),
+                     {{str("bh"), document}, {str("yes"), true}});
+}
+
+Outcome refund(Db& db, const QString& document, const QList<qint64>& shownLines, const QString& operatorName)
+{
+    const QString changed = str("此单的收款情况已经被其他操作员改变，请重新打开退款窗口！！");
+    return db.write([&]() -> Outcome {
+        orderLines::lockOrder(db, document);
+        const Rows lines = settledLines(db, document);
+        if (lines.isEmpty())
+            return Outcome::refused(str("此单还未交款！！"));
+        if (!sameLines(idsOf(lines), shownLines))
+            return Outcome::refused(changed);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString way = lines.text(i, str("收款方式"));
+            if (way == str("预付款"))
+                return Outcome::refused(str("预付款定单请直接删除订单"));
+            // The repayment brought the money in on its own day and row; a
+            // refund here would leave that income standing beside the line.
+            if (way == str("签单还款") || way == str("签单还票"))
+                return Outcome::refused(str("此单是签单后还款或还票结清的，请先在还款或还票查询中删除那次还款，再退款！！"));
+        }
+
+        Outcome result = Outcome::done();
+        const QDate today = clock::now().date();
+        const QString noProduct = str("产品名称为空，空桶库存会出现一条无产品名称的空桶");
+        const QString noWarehouse = str("库房名称为空，空桶库存会出现一条无库房名称的空桶");
+        bool ticketsBack = false;  // a water line refunded
+        QList<qint64> refunded;
+        bool othersKept = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            const qint64 id = lines.value(i, str("id")).toLongLong();
+            const QString product = lines.text(i, str("产品名称"));
+            const QString warehouse = lines.text(i, str("库房名称"));
+            const QString saleType = lines.text(i, str("销售类型"));
+            const qint64 customerId = lines.value(i, str("客户编号")).toLongLong();
+            const int units = lines.value(i, str("数量")).toInt();
+            const auto warnEmpty = [&](const QString& bucket, const QString& where) {
+                if (bucket.isEmpty())
+                    result.notices << noProduct;
+                if (where.isEmpty())
+                    result.notices << noWarehouse;
+            };
+
+            if (saleType == str("空桶销售")) {
+                QString bucket = product;
+                bucket.remove(str("空桶"));
+                warnEmpty(bucket, warehouse);
+                if (!orderLines::withdrawSale(db, id, saleType))
+                    return Outcome::refused(changed);
+                emptyStock::change(db, bucket, warehouse, units);
+                refunded << id;
+                continue;
+            }
+            // A dispenser or other sale is refunded where it was made.
+            if (!saleType.isEmpty()) {
+                othersKept = true;
+                continue;
+            }
+
+            const Rows back = db.select(str("select 产品名称,库房名称 from 空桶入库明细表 "
+                                            "where 订水单据编号=:doc and 销售开票id=:line"),
+                                        {{str("doc"), document}, {str("line"), id}});
+            for (int r = 0; r < back.size(); ++r)
+                warnEmpty(back.text(r, str("产品名称")), back.text(r, str("库房名称")));
+            emptyStock::undoReturns(db, document, id);
+            if (!bucketLoans::undoOrder(db, document, product))
+                return Outcome::refused(str("此单借出或出租的桶已经有归还记录，请先删除归还记录再退款！！"));
+
+            const QString way = lines.text(i, str("收款方式"));
+            const Rows customer = db.select(str("select 客户姓名 from 客户资料 where id=:id"), {{str("id"), customerId}});
+            const QString name = customer.isEmpty() ? lines.text(i, str("客户姓名")) : customer.text(0, str("客户姓名"));
+            if (way == str("水票")) {
+                tickets::addToBalance(db, customerId, name, product, units);
+            } else if (way == str("水卡")) {
+                cards::giveBack(db, customerId, name, product, units);
+            }
+
+            // The points the receipt gave for this line; a line settled
+            // before the program kept them is taken as the receipt would
+            // have given them, its amount.
+            const QVariant earned = lines.value(i, str("所得积分"));
+            AccountMove points;
+            points.points = -(earned.isNull() ? Money::fromVariant(lines.value(i, str("应付货款")))
+                                              : Money::fromVariant(earned));
+            if (!points.points.isZero())
+                customers::move(db, customerId, points);
+
+            orderLines::Before unpaid;
+            unpaid.step = orderLines::Step::Settled;
+            unpaid.line = id;
+            unpaid.columns = {{str("实付货款"), Money().toVariant()},
+                              {str("交款完毕"), false},
+                              {str("实付票数"), 0},
+                              {str("收款方式"), str("现金")},
+                              {str("签单数"), 0},
+                              {str("签单日期"), QVariant()},
+                              {str("回桶数量"), 0},
+                              {str("回单登记"), str("否")},
+                              // What the removed loan and rental rows held.
+                              {str("租桶数"), 0},
+                              {str("借桶数"), 0},
+                              {str("租桶押金"), Money().toVariant()},
+                              {str("欠款"), lines.value(i, str("应付货款"))},
+                              {str("结算日期"), QVariant()},
+                              {str("所得积分"), QVariant()}};
+            if (!orderLines::unsettle(db, unpaid))
+                return Outcome::refused(changed);
+            refunded << id;
+            ticketsBack = true;
+            result.notices << str("单项退款登记完毕，空桶也自动出库了！！");
+        }
+        // The numbers handed in are tied to the document, whatever the way
+        // the order was paid.
+        if (ticketsBack)
+            tickets::releaseTracked(db, document);
+        // The order's money rows go with its refunded lines; beside a sale
+        // that stays, only the rows of the lines refunded.
+        if (!othersKept && !refunded.isEmpty())
+            ledger::takeBack(db, LedgerKey{document}, today, operatorName);
+        else
+            for (qint64 id : refunded)
+                ledger::takeBack(db, LedgerKey{document, id}, today, operatorName);
+        return result;
     });
 }
 

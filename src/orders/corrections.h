@@ -3,6 +3,8 @@
 #include "storage/outcome.h"
 #include "storage/rows.h"
 
+#include <QDate>
+
 #include <QList>
 #include <QString>
 
@@ -38,6 +40,22 @@ Outcome cancellable(const Rows& lines);
 // (its receipt wrote buckets and money this does not undo), or when the
 // order's lines are no longer the ones shown.
 Outcome cancelOrder(Db& db, const QString& document, const QList<qint64>& shownLines);
+
+// The order's settled lines, as the refund lists them.
+Rows settledLines(Db& db, const QString& document);
+
+// 退款: every settled line shown is refunded. An empty-bucket sale line goes
+// (its buckets back into the warehouse's empty stock); a water line becomes
+// an unpaid cash line again, still delivered: the empties, buckets lent or
+// rented, tickets (and the tracked numbers handed in), card units and
+// points its receipt moved go back, and the order's money rows are taken
+// back (reversed, on a day already checked out). Other sales stay as they
+// are. Refused, with nothing written, when the lines are no longer the ones
+// shown, for a prepaid order, for a line an IOU repayment settled (the
+// repayment is reversed first), and when buckets the receipt lent or rented
+// came back since. `notices` of the outcome: what the operator is told per
+// line.
+Outcome refund(Db& db, const QString& document, const QList<qint64>& shownLines, const QString& operatorName);
 
 } // namespace corrections
 } // namespace ts

@@ -30,7 +30,8 @@ const QStringList& columnsOf(Step step)
     static const QStringList delivery{str("已发数量"), str("发货完毕"), str("配送工"), str("发货时间")};
     static const QStringList payment{str("欠款"),     str("交款完毕"), str("收款方式"), str("结算日期"), str("实付货款"),
                                      str("实付票数"), str("签单数"),   str("签单日期"), str("回单登记"), str("回桶数量"),
-                                     str("租桶数"),   str("借桶数"),   str("租桶押金"), str("回桶名称"), str("提成")};
+                                     str("租桶数"),   str("借桶数"),   str("租桶押金"), str("回桶名称"), str("提成"),
+                                     str("所得积分")};
     static const QStringList repayment{str("实付货款"), str("实付票数"), str("收款方式"), str("结算日期"),
                                        str("交款完毕")};
     static const QStringList none;
@@ -239,6 +240,10 @@ bool settle(Db& db, qint64 line, const Settlement& s, Before* before)
         set += QStringLiteral(",回桶名称=:backName");
         b.insert(QStringLiteral("backName"), *s.returnName);
     }
+    if (s.points) {
+        set += QStringLiteral(",所得积分=:points");
+        b.insert(QStringLiteral("points"), s.points->toVariant());
+    }
     if (const QString paid = paidColumns(s.way); !paid.isEmpty())
         set += QLatin1Char(',') + paid;
     if (!s.keepsCommission)
@@ -272,6 +277,14 @@ bool unrepay(Db& db, const Before& before)
 {
     db.requireTransaction("orderLines::unrepay");
     return stepBack(db, before, {Step::Repaid}, QStringLiteral("收款方式 in (:repaidCash,:repaidTickets)"));
+}
+
+bool withdrawSale(Db& db, qint64 line, const QString& saleType)
+{
+    db.requireTransaction("orderLines::withdrawSale");
+    Binds b = common();
+    b.insert(QStringLiteral("kind"), saleType);
+    return step(db, Step::Cancelled, line, {}, QStringLiteral("销售类型=:kind and 交款完毕=:yes"), b, nullptr);
 }
 
 bool cancel(Db& db, qint64 line, Before* before)

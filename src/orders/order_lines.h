@@ -74,6 +74,9 @@ struct Settlement {
     // Only a line still owed this way: the batch receipt settles cash lines
     // and leaves those that wait for tickets, a card or an IOU to their way.
     bool onlyOwedThisWay = false;
+    // 所得积分: the points the receipt gave the customer for this line, so
+    // that a refund takes back exactly those; absent: the line keeps its own.
+    std::optional<Money> points;
 };
 
 // Paid, while unpaid: 交款完毕, 欠款 0, the way and the columns that say how
@@ -93,6 +96,11 @@ enum class Repayment { Cash, Tickets };
 bool repay(Db& db, qint64 line, Repayment how, const QDate& day, Before* before = nullptr);
 // Back to `before`, while repaid.
 bool unrepay(Db& db, const Before& before);
+
+// A sale that is settled and delivered the moment it is made (an
+// empty-bucket sale) refunded: the line removed, while it is still such a
+// sale and paid.
+bool withdrawSale(Db& db, qint64 line, const QString& saleType);
 
 // ---- cancellation: the line removed ----
 

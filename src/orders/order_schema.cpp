@@ -59,6 +59,9 @@ SchemaPart ordersSchemaPart()
             integer("租桶数"),
             integer("借桶数"),
             currency("租桶押金"),
+            // The program's own: the points a receipt gave for the line,
+            // which a refund takes back.
+            currency("所得积分"),
         }),
         // Every column is text, the numeric ones too: the order forms sum
         // 总金额 and 数量 and rely on the engine converting the text.
@@ -141,6 +144,9 @@ SchemaPart ordersSchemaPart()
              createIndex(db, index("ix_xiaoshou_customer_id", "产品销售开票", "客户编号, id"));
              createIndex(db, index("ix_xiaoshou_customer_iou", "产品销售开票", "客户编号, 收款方式, 签单数"));
          }},
+        // A refund takes back the points the line's receipt gave, and only
+        // those: a batch receipt gives none.
+        {17, [](Db& db, QStringList*) { addColumn(db, QStringLiteral("产品销售开票"), currency("所得积分")); }},
     };
     return p;
 }

@@ -44,6 +44,23 @@ bool spend(Db& db, qint64 customerId, const QString& product, int n)
            > 0;
 }
 
+void giveBack(Db& db, qint64 customerId, const QString& customerName, const QString& product, int n)
+{
+    db.requireTransaction("cards::giveBack");
+    // The card's units are added to in place; the insert of a card gone
+    // meanwhile is the rare case, taken with the balances' lock.
+    Binds b{{QStringLiteral("id"), customerId}, {QStringLiteral("product"), product}, {QStringLiteral("n"), n}};
+    const QString add = QStringLiteral("update 客户水卡总表 set 还剩数量=coalesce(还剩数量,0)+:n "
+                                       "where 客户编号=:id and 产品名称=:product");
+    if (db.run(add, b) > 0)
+        return;
+    db.serialise(QStringLiteral("客户水卡总表"), customerId);
+    if (db.run(add, b) > 0)
+        return;
+    b.insert(QStringLiteral("name"), customerName);
+    db.run(QStringLiteral("insert into 客户水卡总表 (客户编号,客户名称,产品名称,还剩数量) values (:id,:name,:product,:n)"), b);
+}
+
 int balance(Db& db, qint64 customerId, const QString& product)
 {
     return db

@@ -31,6 +31,11 @@ Outcome covers(Db& db, qint64 customerId, const Draw& draw);
 // card does not hold n any more (another station drew on it meanwhile).
 bool spend(Db& db, qint64 customerId, const QString& product, int n);
 
+// Gives n units of the product back to the customer's card (a refunded
+// order paid by card), inside the caller's transaction. A card deleted
+// since is made again with the units, so that none is lost.
+void giveBack(Db& db, qint64 customerId, const QString& customerName, const QString& product, int n);
+
 // The units left on the customer's card for the product; 0 without a card.
 int balance(Db& db, qint64 customerId, const QString& product);
 

@@ -138,6 +138,16 @@ QString useTracked(Db& db, const QStringList& numbers, const TicketUse& use)
     return {};
 }
 
+int releaseTracked(Db& db, const QString& document)
+{
+    db.requireTransaction("tickets::releaseTracked");
+    if (document.isEmpty())
+        return 0;
+    return db.run(QStringLiteral("update 水票跟踪 set 消费时间=null,消费人=null,消费地址=null,单据编号=null "
+                                 "where 单据编号=:document"),
+                  {{QStringLiteral("document"), document}});
+}
+
 QList<QPair<QString, QString>> customerNameCopies()
 {
     return {{QStringLiteral("水票销售明细"), QStringLiteral("客户名称")}};

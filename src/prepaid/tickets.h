@@ -95,6 +95,10 @@ bool trackedUnused(Db& db, const QString& number);
 // stations taking the same ticket cannot both succeed.
 QString useTracked(Db& db, const QStringList& numbers, const TicketUse& use);
 
+// The tickets handed in for an order unmarked again (a refunded order):
+// they may be handed in once more. Inside the caller's transaction; how many.
+int releaseTracked(Db& db, const QString& document);
+
 // The customer's name on his ticket sales (水票销售明细.客户名称), renamed
 // with him: the table and column, and the rename.
 QList<QPair<QString, QString>> customerNameCopies();
