@@ -6,6 +6,7 @@
 #include "customers/Ukehu_list.h"
 #include "orders/Utuidan.h"
 #include "orders/Utuihuo.h"
+#include "orders/Utuikuan.h"
 #include "orders/Uxiaoshou.h"
 #include "orders/Uxiaoshou2.h"
 #include "widgets/form_helpers.h"
@@ -54,6 +55,17 @@ void wireOrderForms(Tmain& main)
             return;
         form->prepare(line.value(QStringLiteral("单据编号")).toString(), line.value(QStringLiteral("客户姓名")).toString(),
                       line.value(QStringLiteral("区域")).toString());
+        execOver(form, parent);
+    });
+
+    // 退款 from the board's pop-up, once the board found the line settled
+    // other than from the balance.
+    forms.add<Ttuikuan>();
+    main.registerLineForm(QStringLiteral("Ttuikuan"), [](QWidget* parent, const QVariantMap& line, const QString&) {
+        auto* form = FormRegistry::instance().get<Ttuikuan>();
+        if (!form)
+            return;
+        form->prepare(line.value(QStringLiteral("单据编号")).toString(), line.value(QStringLiteral("收款方式")).toString());
         execOver(form, parent);
     });
 

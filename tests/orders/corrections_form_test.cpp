@@ -6,6 +6,7 @@
 #include "app/Uorder_wiring.h"
 #include "orders/Utuidan.h"
 #include "orders/Utuihuo.h"
+#include "orders/Utuikuan.h"
 #include "storage/db.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
@@ -131,6 +132,50 @@ TEST_P(CorrectionFormsTest, AnOrderIsCancelledFromTheBoardAfterTheQuestion)
         EXPECT_FALSE(form->isVisible());
     });
     EXPECT_EQ(db().scalar(u("select count(*) from 产品销售开票 where 单据编号=:d"), {{"d", doc}}).toInt(), 0);
+}
+
+TEST_P(CorrectionFormsTest, ASettledOrderIsRefundedFromTheBoard)
+{
+    const QString doc = u("202612110004");
+    const qint64 customer = addCustomer(db(), {{u("客户姓名"), u("李四")}});
+    for (int units : {2, 1})
+        addOrderLine(db(), {{u("单据编号"), doc},
+                            {u("客户编号"), customer},
+                            {u("数量"), units},
+                            {u("应付货款"), money(u("10")).toVariant()},
+                            {u("实付货款"), money(u("10")).toVariant()},
+                            {u("所得积分"), money(u("10")).toVariant()},
+                            {u("交款完毕"), true},
+                            {u("发货完毕"), true}});
+    insertRow(db(), u("费用登记表"), {{u("资金名称"), u("送水收款")}, {u("金额"), money(u("20")).toVariant()},
+                                      {u("单据编号"), doc}, {u("时间"), u("2026-12-11")}, {u("资金类型"), u("收入")},
+                                      {u("录入类型"), u("业务生成")}});
+
+    select(doc);
+    withModal([&] { main_->board()->operate(u("退款")); }, [&](QWidget* w) {
+        auto* form = qobject_cast<Ttuikuan*>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(child<QLineEdit>(form, u("客户姓名"))->text(), u("李四"));
+        EXPECT_EQ(child<QLineEdit>(form, u("单据编号"))->text(), doc);
+        EXPECT_EQ(child<QLineEdit>(form, u("支付方式"))->text(), u("现金"));
+        EXPECT_EQ(form->grid()->rowCount(), 2);
+        const QString folder = qEnvironmentVariable("TONGSHUI_SCREENSHOTS");
+        if (!folder.isEmpty())
+            form->grab().save(QDir(folder).filePath(u("Ttuikuan.png")));
+        QTest::mouseClick(child<QPushButton>(form, u("退款")), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(messages.informations, QStringList(2, u("单项退款登记完毕，空桶也自动出库了！！")));
+    EXPECT_EQ(db().scalar(u("select count(*) from 产品销售开票 where 交款完毕=:y"), {{"y", true}}).toInt(), 0);
+    EXPECT_EQ(db().scalar(u("select count(*) from 费用登记表")).toInt(), 0);
+    EXPECT_EQ(Money::fromVariant(db().scalar(u("select 积分 from 客户资料 where id=:id"), {{"id", customer}})),
+              money(u("-20")));
+
+    // Unsettled now: the board refuses before any window opens.
+    messages.clear();
+    select(doc);
+    main_->board()->operate(u("退款"));
+    EXPECT_EQ(messages.informations, QStringList{u("此单还未交款！！")});
 }
 
 TS_BOTH_ENGINES(CorrectionFormsTest);
