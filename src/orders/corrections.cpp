@@ -1,5 +1,6 @@
 #include "orders/corrections.h"
 
+#include "books/document_numbers.h"
 #include "books/ledger.h"
 #include "books/stock_totals.h"
 #include "buckets/bucket_loans.h"
@@ -267,6 +268,103 @@ Outcome refund(Db& db, const QString& document, const QList<qint64>& shownLines,
             for (qint64 id : refunded)
                 ledger::takeBack(db, LedgerKey{document, id}, today, operatorName);
         return result;
+    });
+}
+
+Confirmation editOrder(Db& db, OrderEntry& entry, const QString& document, OrderDraft draft,
+                       const QList<qint64>& shownLines, const QString& operatorName)
+{
+    const auto refused = [](const QString& message) {
+        Confirmation c;
+        c.outcome = Outcome::refused(message);
+        return c;
+    };
+    const QString prepaid = str("预付款");
+    return db.write([&]() -> Confirmation {
+        orderLines::lockOrder(db, document);
+        // The number stays with the order: no station hands it out while
+        // the old lines are gone and the new ones not yet written.
+        db.serialise(documents::kNumberLock, document.left(8).toLongLong());
+        const Rows old = db.select(str("select * from 产品销售开票 where 单据编号=:bh order by id"), {{str("bh"), document}});
+        if (old.isEmpty())
+            return refused(str("此单已经被其他操作员删除，请关闭修改窗口！！"));
+        if (!sameLines(idsOf(old), shownLines))
+            return refused(str("此单已经被其他操作员改变，请重新打开修改窗口！！"));
+        if (draft.smsToWorker && (draft.worker.isEmpty() || draft.worker == OrderEntry::kNoWorker))
+            return refused(str("发送短信必须选择配送工！！"));
+        for (int i = 0; i < old.size(); ++i) {
+            if (old.text(i, str("销售类型")) == str("空桶销售"))
+                return refused(str("空桶销售不能直接修改订单，请先退货退款后删除订单后，重新录入"));
+            const QString way = old.text(i, str("收款方式"));
+            if (way == str("签单还款") || way == str("签单还票"))
+                return refused(str("此单是签单后还款或还票结清的，请先在还款或还票查询中删除那次还款，再修改！！"));
+        }
+
+        // What the old order took from the balance of the customer now on
+        // the form comes back to him before the new one is checked.
+        Rewrite rewrite;
+        rewrite.document = document;
+        rewrite.daysSinceLast = old.value(0, str("订水间隔天数"));
+        for (int i = 0; i < old.size(); ++i)
+            if (old.text(i, str("收款方式")) == prepaid && old.value(i, str("客户编号")).toLongLong() == draft.customerId)
+                rewrite.balanceBack += Money::fromVariant(old.value(i, str("应付货款")));
+        draft.rewrite = rewrite;
+        CheckedOrder order;
+        if (const Outcome checked = entry.check(draft, &order); !checked) {
+            Confirmation c = refused(checked.message);
+            c.name = order.draft.name;
+            return c;
+        }
+
+        // The old order undone, line by line, on the customer each line carries.
+        std::map<qint64, AccountMove> moves;
+        for (int i = 0; i < old.size(); ++i) {
+            const qint64 id = old.value(i, str("id")).toLongLong();
+            const QString product = old.text(i, str("产品名称"));
+            const QString warehouse = old.text(i, str("库房名称"));
+            const QString way = old.text(i, str("收款方式"));
+            const bool settled = old.value(i, str("交款完毕")).toBool();
+            const qint64 units = old.value(i, str("数量")).toLongLong();
+            const Money due = Money::fromVariant(old.value(i, str("应付货款")));
+            const qint64 customerId = old.value(i, str("客户编号")).toLongLong();
+
+            if (!old.value(i, str("售前库存")).isNull() && !stock::putBack(db, warehouse, product, units))
+                return refused(product + str("在") + warehouse + str("的库存数量超出范围，本次操作没有保存"));
+            emptyStock::undoReturns(db, document, id);
+            if (!bucketLoans::undoOrder(db, document, product))
+                return refused(str("此单借出或出租的桶已经有归还记录，请先删除归还记录再修改！！"));
+            if (settled && way != prepaid) {
+                const Rows c = db.select(str("select 客户姓名 from 客户资料 where id=:id"), {{str("id"), customerId}});
+                const QString name = c.isEmpty() ? old.text(i, str("客户姓名")) : c.text(0, str("客户姓名"));
+                if (way == str("水票"))
+                    tickets::addToBalance(db, customerId, name, product, int(units));
+                else if (way == str("水卡"))
+                    cards::giveBack(db, customerId, name, product, int(units));
+            }
+            if (customerId > 0) {
+                AccountMove& m = moves[customerId];
+                m.units -= units;
+                m.total = m.total - due;
+                if (way == prepaid) {
+                    // Paid from the balance, with the points the entry gave.
+                    m.prepayment = m.prepayment + due;
+                    m.points = m.points - due;
+                } else if (settled) {
+                    const QVariant earned = old.value(i, str("所得积分"));
+                    m.points = m.points - (earned.isNull() ? due : Money::fromVariant(earned));
+                }
+            }
+            if (!orderLines::dropForRewrite(db, id))
+                return refused(str("此单已经被其他操作员改变，请重新打开修改窗口！！"));
+        }
+        for (auto& [customer, m] : moves) {
+            m.orders = -1;
+            customers::move(db, customer, m);
+        }
+        ledger::takeBack(db, LedgerKey{document}, clock::now().date(), operatorName);
+        tickets::releaseTracked(db, document);
+
+        return entry.apply(order);
     });
 }
 

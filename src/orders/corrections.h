@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/order_entry.h"
 #include "storage/outcome.h"
 #include "storage/rows.h"
 
@@ -56,6 +57,18 @@ Rows settledLines(Db& db, const QString& document);
 // came back since. `notices` of the outcome: what the operator is told per
 // line.
 Outcome refund(Db& db, const QString& document, const QList<qint64>& shownLines, const QString& operatorName);
+
+// 修改订水信息: the order as it was undone exactly (stock back where its
+// entry took it, empties, lent and rented buckets, tickets and tracked
+// numbers, card units, money rows, and on the customer its lines carry the
+// totals, balance and points it moved), then the draft written as the order
+// under the same number, in one transaction. Refused, with nothing written,
+// when the lines are no longer the ones shown, for an empty-bucket sale, for
+// a line an IOU repayment settled, when buckets the receipt lent or rented
+// came back since, and by the order form's checks (a new customer, a
+// balance that does not cover the new total with the old one given back).
+Confirmation editOrder(Db& db, OrderEntry& entry, const QString& document, OrderDraft draft,
+                       const QList<qint64>& shownLines, const QString& operatorName);
 
 } // namespace corrections
 } // namespace ts

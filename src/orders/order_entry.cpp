@@ -353,22 +353,40 @@ Outcome OrderEntry::check(const OrderDraft& in, CheckedOrder* checked)
     }
 
     // The balance of the database, not the one the form showed when the
-    // customer was loaded: another window may have spent it since.
-    if (prepaid) {
-        const Money balance =
+    // customer was loaded: another window may have spent it since. What a
+    // rewritten order gives back counts as there.
+    const auto balanceCovers = [&]() -> Outcome {
+        if (!prepaid)
+            return Outcome::done();
+        Money balance =
             d.customerId == 0
                 ? Money()
                 : Money::fromVariant(db_.scalar(QStringLiteral("select 预付款剩余 from 客户资料 where id=:id"),
                                                 {{QStringLiteral("id"), d.customerId}}));
+        if (d.rewrite)
+            balance += d.rewrite->balanceBack;
         if (order.total > balance)
-            return Outcome::refused(str("预付款金额不足，请采取其他方式支付！！"));
+            return Outcome::refused(d.rewrite ? str("预付款金额不足！！") : str("预付款金额不足，请采取其他方式支付！！"));
+        return Outcome::done();
+    };
+    if (!d.rewrite) {
+        if (Outcome covered = balanceCovers(); !covered)
+            return covered;
     }
     if (d.worker.isEmpty() && !d.customerCollects)
         return Outcome::refused(str("请选择配送工！！"));
     if (d.address.trimmed().isEmpty())
         return Outcome::refused(str("请填写客户地址！！"));
     if (d.warehouse.trimmed().isEmpty())
-        return Outcome::refused(str("请填写库房名称！！"));
+        return Outcome::refused(d.rewrite ? str("请填写库房信息！！") : str("请填写库房名称！！"));
+    if (d.rewrite) {
+        // The old order's totals go back to its customer; a new one would
+        // be a customer made by a correction, with nothing to take them.
+        if (d.customerId == 0)
+            return Outcome::refused(str("修改订单不能新建客户，请先查询并选择一个老客户！！"));
+        if (Outcome covered = balanceCovers(); !covered)
+            return covered;
+    }
     if (order.lines.isEmpty())
         return Outcome::refused(str("请输入订水内容！！"));
     if (badLine)
@@ -399,12 +417,25 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
     // order of the names, so that two orders never wait for each other's
     // rows the other way round.
     const bool checkStock = login_.stockWarning.isEmpty() || login_.stockWarning == str("提示");
+    // A rewritten order was taken already: short stock is told, not
+    // refused, and a warehouse without a row for the product gets one below
+    // zero, so that the goods stay accounted for.
+    const bool refuseShort = checkStock && !d.rewrite;
     std::map<QString, qint64> perProduct;
     for (const WrittenLine& w : lines)
         perProduct[w.line.product] += w.line.quantity;
     std::map<QString, stock::Taken> taken;
-    for (const auto& [product, n] : perProduct)
-        taken[product] = stock::take(db_, d.warehouse, product, n, checkStock);
+    for (const auto& [product, n] : perProduct) {
+        stock::Taken t = stock::take(db_, d.warehouse, product, n, refuseShort);
+        if (d.rewrite && t.fits && !t.found) {
+            if (!stock::putBack(db_, d.warehouse, product, -n))
+                t.fits = false;
+            t.before = 0;
+            t.after = -n;
+            t.enough = false;
+        }
+        taken[product] = t;
+    }
     for (const auto& [product, t] : taken) {
         if (!t.fits)
             return refuse(product + str("在") + d.warehouse + str("的库存数量超出范围，本次操作没有保存"));
@@ -412,17 +443,23 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
     if (checkStock) {
         for (const WrittenLine& w : lines) {
             const stock::Taken& t = taken.at(w.line.product);
+            QString shortage;
             if (!t.found)
-                return refuse(w.line.product + str("在") + d.warehouse + str("没有货了"));
-            if (!t.enough)
-                return refuse(w.line.product + str("在") + d.warehouse + str("订水数量大于库存数量"));
+                shortage = w.line.product + str("在") + d.warehouse + str("没有货了");
+            else if (!t.enough || (d.rewrite && t.after < 0))
+                shortage = w.line.product + str("在") + d.warehouse + str("订水数量大于库存数量");
+            if (shortage.isEmpty())
+                continue;
+            if (!d.rewrite)
+                return refuse(shortage);
+            result.outcome.notices << shortage;
         }
     }
     // Each line sees the stock as the lines before it left it.
     std::map<QString, qint64> running;
     for (WrittenLine& w : lines) {
         const stock::Taken& t = taken.at(w.line.product);
-        if (!t.found) {
+        if (!t.found && !d.rewrite) {
             result.outcome.notices << str("没有找到对应的产品名称和库房名称");
             continue;
         }
@@ -436,7 +473,9 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
 
     const QDateTime now = clock::now();
     const QDate orderDate = d.booked ? d.bookingDate : now.date();
-    result.documentNumber = documentNumber.isEmpty() ? documents::next(db_, orderDate) : documentNumber;
+    result.documentNumber = d.rewrite ? d.rewrite->document
+                            : documentNumber.isEmpty() ? documents::next(db_, orderDate)
+                                                       : documentNumber;
     const QString entryTime = dbDateTime(now);
 
     QVariant daysSinceLast;
@@ -477,6 +516,8 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
                                  : str("该客户资料已被删除，请重新查询客户！！"));
         }
         customers::updateFromOrder(db_, d.customerId, customerOf(d, d.commissionRate));
+        if (d.rewrite && !d.rewrite->daysSinceLast.isNull())
+            daysSinceLast = d.rewrite->daysSinceLast;
     }
 
     // A prepaid or free order settles the worker's commission now, and only a
@@ -544,6 +585,10 @@ Confirmation OrderEntry::apply(const CheckedOrder& order, const QString& documen
                  {QStringLiteral("days"), daysSinceLast},
                  {QStringLiteral("productType"), l.productType}});
     }
+
+    // The rewritten lines start again: delivered and collected anew.
+    if (d.rewrite && !prepaid && !free)
+        result.outcome.notices << QStringList(qsizetype(lines.size()), str("由于修改订单，该订单重新变回未发货状态"));
 
     if (d.smsToWorker) {
         const Rows w = db_.select(QStringLiteral("select 电话 from 员工列表 where 姓名=:name"),

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
@@ -47,6 +48,16 @@ struct CustomerSearch {
     QString message;
 };
 
+// An order written again under its own number (修改订水信息): how its
+// checks and its writing differ from a new order's.
+struct Rewrite {
+    QString document;   // 单据编号, kept
+    // What the old order took from this customer's balance: it comes back
+    // in the same transaction, so the new order may spend it.
+    Money balanceBack;
+    QVariant daysSinceLast;  // the old lines' 订水间隔天数, kept when set
+};
+
 // Everything the order form shows when the operator confirms.
 struct OrderDraft {
     QString basketKey;
@@ -83,6 +94,8 @@ struct OrderDraft {
     // The row of the call the order is taken for (0: none): marked "订水"
     // with the order, in the same transaction.
     qint64 callRow = 0;
+
+    std::optional<Rewrite> rewrite;  // none: a new order
 };
 
 // A line of the basket as the confirmation writes it.

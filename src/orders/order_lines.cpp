@@ -287,6 +287,12 @@ bool withdrawSale(Db& db, qint64 line, const QString& saleType)
     return step(db, Step::Cancelled, line, {}, QStringLiteral("销售类型=:kind and 交款完毕=:yes"), b, nullptr);
 }
 
+bool dropForRewrite(Db& db, qint64 line)
+{
+    db.requireTransaction("orderLines::dropForRewrite");
+    return step(db, Step::Cancelled, line, {}, QStringLiteral("1=1"), common(), nullptr);
+}
+
 bool cancel(Db& db, qint64 line, Before* before)
 {
     db.requireTransaction("orderLines::cancel");

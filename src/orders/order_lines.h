@@ -102,6 +102,10 @@ bool unrepay(Db& db, const Before& before);
 // sale and paid.
 bool withdrawSale(Db& db, qint64 line, const QString& saleType);
 
+// An order written again under its own number: an old line removed,
+// whatever state it was in, once the caller took back what its steps wrote.
+bool dropForRewrite(Db& db, qint64 line);
+
 // ---- cancellation: the line removed ----
 
 // Removed, while neither delivered nor paid (a prepaid line is paid when it is
