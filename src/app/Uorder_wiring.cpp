@@ -4,6 +4,7 @@
 #include "app/Umain_board.h"
 #include "widgets/form_registry.h"
 #include "customers/Ukehu_list.h"
+#include "orders/Ufdingdan_xiugai.h"
 #include "orders/Utuidan.h"
 #include "orders/Utuihuo.h"
 #include "orders/Utuikuan.h"
@@ -46,6 +47,16 @@ void wireOrderForms(Tmain& main)
                           else
                               openModal(QStringLiteral("Txiaoshou"), parent);
                       }));
+
+    // A double click on the board's order: the order form on its lines.
+    forms.add<Tfdingdan_xiugai>();
+    main.registerLineForm(QStringLiteral("Tfdingdan_xiugai"), [](QWidget* parent, const QVariantMap& line, const QString&) {
+        auto* form = FormRegistry::instance().get<Tfdingdan_xiugai>();
+        if (!form)
+            return;
+        form->prepareOrder(line.value(QStringLiteral("单据编号")).toString());
+        execOver(form, parent);
+    });
 
     // 退货 from the board's pop-up, once the board found the line delivered.
     forms.add<Ttuihuo>();

@@ -46,6 +46,8 @@ namespace {
 
 const QString kOrdered = QStringLiteral("订水");
 const QString kNoId = QStringLiteral("无");
+// The edit form's answer to a search that found nobody, or an empty name.
+const QString kEditNotFound = QStringLiteral("没有找到该客户信息，自动识别为新客户，如果您认为是老客户，请重新选择");
 const QColor kWarning(255, 111, 111);
 
 // The basket's columns as 销售临时表 names them; all but the product are
@@ -211,13 +213,27 @@ Txiaoshou::Txiaoshou(Kind kind, QWidget* parent)
     }
     bookingDate_->setVisible(false);
     bookingTime_->setVisible(false);
-    CustomerPicker::instance().receive(kPickMode, [this](const PickedCustomer& c) { showCustomer(c.id()); });
+    CustomerPicker::instance().receive(pickModeOf(kind_), [this](const PickedCustomer& c) { showCustomer(c.id()); });
+    if (kind_ == Kind::Edit)
+        ticketSale_->setVisible(false);
 }
 
 Txiaoshou::~Txiaoshou()
 {
-    if (kind_ == Kind::Manual)
-        CustomerPicker::instance().forget(kPickMode);
+    if (kind_ != Kind::Automatic)
+        CustomerPicker::instance().forget(pickModeOf(kind_));
+}
+
+QString Txiaoshou::pickModeOf(Kind kind)
+{
+    // The edit form answers to a mode of its own, so that a choice made for
+    // it never lands on an order being taken.
+    return kind == Kind::Edit ? QStringLiteral("修改订单") : kPickMode;
+}
+
+Confirmation Txiaoshou::confirmDraft(const OrderDraft& d)
+{
+    return entry().confirm(d);
 }
 
 QWidget* Txiaoshou::buildBasicPage()
@@ -243,7 +259,7 @@ QWidget* Txiaoshou::buildBasicPage()
     suggestTimer_->setInterval(250);
     connect(suggestTimer_, &QTimer::timeout, this, &Txiaoshou::suggestNames);
     // The call window names its caller from his number; it offers nothing.
-    if (kind_ == Kind::Manual)
+    if (kind_ != Kind::Automatic)
         connect(name_->lineEdit(), &QLineEdit::textEdited, suggestTimer_, qOverload<>(&QTimer::start));
     id_ = new QLabel(kNoId, page);
     id_->setObjectName(QStringLiteral("客户编号"));
@@ -523,7 +539,7 @@ void Txiaoshou::reload()
         callRow_ = 0;
         if (!phone_->text().isEmpty())
             callRow_ = e.logCall(phone_->text(), now, name_->currentText(), id_->text(), address_->text());
-    } else {
+    } else if (kind_ == Kind::Automatic) {
         oldCustomer_->setChecked(true);
     }
 
@@ -587,7 +603,10 @@ void Txiaoshou::showLoaded(const CustomerView& c)
     saveOnly_->setVisible(false);
     saveOnlyHelp_->setVisible(false);
 
-    payment_->setCurrentText(c.paymentMethod);
+    // An order being corrected keeps the way it is paid unless the
+    // operator changes it.
+    if (kind_ != Kind::Edit)
+        payment_->setCurrentText(c.paymentMethod);
     owedBuckets_->setText(QString::number(c.owedBuckets));
     setWarning(owedBuckets_, c.owedBuckets != 0);
     bucketsDetail_->setVisible(c.owedBuckets != 0);
@@ -651,7 +670,7 @@ void Txiaoshou::search(CustomerField field)
             remark_->clear();
         }
         becomeNewCustomer();
-        Messages::instance().information(this, found.message);
+        Messages::instance().information(this, kind_ == Kind::Edit ? kEditNotFound : found.message);
         break;
     case CustomerSearch::Found::Several:
         Messages::instance().information(this, found.message);
@@ -691,7 +710,7 @@ void Txiaoshou::nameChosen(const QString& name)
         const Outcome o = e.checkChosenName(name);
         if (!o) {
             becomeNewCustomer();
-            return o;
+            return kind_ == Kind::Edit ? Outcome::refused(kEditNotFound) : o;
         }
         if (const std::optional<CustomerView> c = e.byExactName(name))
             showLoaded(*c);
@@ -724,6 +743,10 @@ void Txiaoshou::addLastProduct()
 {
     if (!basket_)
         return;
+    if (kind_ == Kind::Edit) {
+        runAction(this, [&] { basket_->numberFirstLine(lastProduct_->text()); });
+        return;
+    }
     runAction(this, [&] {
         const Outcome o = entry().addLastProduct(*basket_, lastProduct_->text(), customerId_, type_->currentText(),
                                                  payment_->currentText(), &rate_);
@@ -872,7 +895,7 @@ void Txiaoshou::confirmOrder()
         return;
     Confirmation c;
     const Outcome o = runAction(this, [&] {
-        c = entry().confirm(draft());
+        c = confirmDraft(draft());
         return c.outcome;
     });
     // An empty name goes in as a blank, and the form says what went in.

@@ -65,7 +65,8 @@ public slots:
 protected:
     // The automatic order form is this form opened for a telephone call:
     // the same inputs, basket and confirmation, told apart where it differs.
-    enum class Kind { Manual, Automatic };
+    // The edit form (修改订水信息) is this form opened on an order's lines.
+    enum class Kind { Manual, Automatic, Edit };
     Txiaoshou(Kind kind, QWidget* parent);
 
     void reload() override;
@@ -81,6 +82,9 @@ protected:
     virtual void pickCustomer(CustomerField field, const QString& typed);
     // The mode in which the customer list answers this form.
     virtual QString pickMode() const { return kPickMode; }
+    // What 订水(&S) does with what the form shows: a new order here.
+    virtual Confirmation confirmDraft(const OrderDraft& d);
+    static QString pickModeOf(Kind kind);
 
     QWidget* buildBasicPage();
     QWidget* buildStatusPanel();

@@ -120,6 +120,36 @@ void OrderBasket::remove(int line)
             {{QStringLiteral("key"), key_}, {QStringLiteral("line"), line}});
 }
 
+void OrderBasket::loadOrder(const QString& document)
+{
+    clear();
+    const Rows r = db_.select(QStringLiteral("select 产品名称,数量,销售单价,应付货款,提成,产品类型 from 产品销售开票 "
+                                             "where 单据编号=:doc order by id"),
+                              {{QStringLiteral("doc"), document}});
+    for (int i = 0; i < r.size(); ++i) {
+        BasketLine l;
+        l.line = i + 1;
+        l.product = r.text(i, QStringLiteral("产品名称"));
+        l.quantity = r.text(i, QStringLiteral("数量"));
+        l.unitPrice = Money::fromVariant(r.value(i, QStringLiteral("销售单价"))).toDisplayString();
+        l.amount = Money::fromVariant(r.value(i, QStringLiteral("应付货款"))).toDisplayString();
+        const QVariant commission = r.value(i, QStringLiteral("提成"));
+        l.commission = commission.isNull() ? QString() : Money::fromVariant(commission).toDisplayString();
+        l.productType = r.text(i, QStringLiteral("产品类型"));
+        db_.run(QStringLiteral("insert into 销售临时表 (电话号码,行号,产品名称,数量,销售单价,总金额,提成,产品类型) "
+                               "values (:key,:line,:product,:qty,:price,:amount,:commission,:type)"),
+                bindsOf(l));
+    }
+}
+
+void OrderBasket::numberFirstLine(const QString& product)
+{
+    db_.run(QStringLiteral("update 销售临时表 set 产品编号=(select 产品编号 from 产品列表 where 产品名称=:product "
+                           "order by id limit 1) where 电话号码=:key and 行号=(select min(行号) from 销售临时表 "
+                           "where 电话号码=:key)"),
+            {{QStringLiteral("key"), key_}, {QStringLiteral("product"), product}});
+}
+
 void OrderBasket::clear()
 {
     db_.run(QStringLiteral("delete from 销售临时表 where 电话号码=:key"), {{QStringLiteral("key"), key_}});

@@ -60,6 +60,13 @@ public:
             const QString& productType);
     void remove(int line);
     void clear();
+    // The lines of an order as the basket of the form that rewrites it:
+    // product, 数量, 销售单价, 总金额 ← 应付货款, 提成 and 产品类型 of each
+    // line, in line order, after whatever the basket held.
+    void loadOrder(const QString& document);
+    // "自动成为本次订水信息" on that form: the first line takes the 产品编号
+    // of `product`; no line is added.
+    void numberFirstLine(const QString& product);
 
     // Edits of the grid's cells. Each refuses a text that is not a number of
     // its kind, or is out of its bounds (a quantity above typed::kMostUnits,

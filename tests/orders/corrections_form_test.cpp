@@ -4,7 +4,11 @@
 #include "app/Umain.h"
 #include "app/Umain_board.h"
 #include "app/Uorder_wiring.h"
+#include "orders/Ufdingdan_xiugai.h"
 #include "orders/Utuidan.h"
+#include "orders/order_entry.h"
+#include "orders/order_basket.h"
+#include "session/login_values.h"
 #include "orders/Utuihuo.h"
 #include "orders/Utuikuan.h"
 #include "storage/db.h"
@@ -13,7 +17,10 @@
 #include "widgets/data_grid.h"
 
 #include <QDir>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -176,6 +183,61 @@ TEST_P(CorrectionFormsTest, ASettledOrderIsRefundedFromTheBoard)
     select(doc);
     main_->board()->operate(u("退款"));
     EXPECT_EQ(messages.informations, QStringList{u("此单还未交款！！")});
+}
+
+TEST_P(CorrectionFormsTest, ADoubleClickedOrderIsEditedUnderItsOwnNumber)
+{
+    const qint64 customer = addDepot(db(), {u("一号库"),
+                                            {{u("桶装水"), u("12"), {}, 20}},
+                                            {{u("张三")}},
+                                            {QVariantMap{{u("客户姓名"), u("王芳")}, {u("联系地址"), u("花园路1号")}}}})
+                                .first();
+    OrderDraft d;
+    d.basketKey = OrderBasket::newKey();
+    d.customerId = customer;
+    d.name = u("王芳");
+    d.address = u("花园路1号");
+    d.warehouse = u("一号库");
+    d.worker = u("张三");
+    OrderEntry entry(db(), LoginValues::current());
+    OrderBasket basket(db(), d.basketKey);
+    Money rate;
+    ASSERT_TRUE(entry.addProduct(basket, u("桶装水"), customer, {}, d.paymentMethod, &rate));
+    ASSERT_TRUE(basket.setQuantity(basket.lines().first().line, u("2"), {d.paymentMethod, {}, rate}));
+    const Confirmation c = entry.confirm(d);
+    ASSERT_TRUE(c.outcome) << c.outcome.message.toStdString();
+    const QString doc = c.documentNumber;
+
+    select(doc);
+    DataGrid* board = main_->board()->grid();
+    withModal([&] { emit board->rowDoubleClicked(board->currentRow()); }, [&](QWidget* w) {
+        auto* form = qobject_cast<Tfdingdan_xiugai*>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), u("修改订水信息"));
+        EXPECT_EQ(child<QLabel>(form, u("订单编号"))->text(), u("订单编号：") + doc);
+        EXPECT_EQ(child<QLabel>(form, u("客户编号"))->text(), QString::number(customer));
+        EXPECT_EQ(child<QComboBox>(form, u("客户姓名"))->currentText(), u("王芳"));
+        EXPECT_EQ(child<QComboBox>(form, u("配送员"))->currentText(), u("张三"));
+        EXPECT_EQ(child<QComboBox>(form, u("收款方式"))->currentText(), u("现金"));
+        EXPECT_FALSE(child<QPushButton>(form, u("水票销售"))->isVisible());
+        auto* lines = child<QTableWidget>(form, u("已选商品"));
+        ASSERT_EQ(lines->rowCount(), 1);
+        EXPECT_EQ(lines->item(0, 1)->text(), u("2"));
+        lines->item(0, 1)->setText(u("3"));
+        EXPECT_EQ(lines->item(0, 3)->text(), u("36"));
+        const QString folder = qEnvironmentVariable("TONGSHUI_SCREENSHOTS");
+        if (!folder.isEmpty())
+            form->grab().save(QDir(folder).filePath(u("Tfdingdan_xiugai.png")));
+        QTest::mouseClick(child<QPushButton>(form, u("订水")), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(messages.informations, QStringList{u("由于修改订单，该订单重新变回未发货状态")});
+    const Rows after = db().select(u("select 单据编号,数量,应付货款 from 产品销售开票"));
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.text(0, u("单据编号")), doc);
+    EXPECT_EQ(after.value(0, u("数量")).toInt(), 3);
+    EXPECT_EQ(db().scalar(u("select 数量 from 库存总表")).toInt(), 17);
+    EXPECT_EQ(db().scalar(u("select 订水总数量 from 客户资料 where id=:id"), {{"id", customer}}).toInt(), 3);
 }
 
 TS_BOTH_ENGINES(CorrectionFormsTest);
