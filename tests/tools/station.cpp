@@ -25,6 +25,12 @@
 //                            closing the main window does
 //       "ok <document number>" per order written; a refusal carries, after a
 //       tab, the customer, the payment method and the order's total.
+//   ts_station TARGET edit-orders UNITS DOC…
+//   ts_station TARGET cancel-orders DOC…
+//   ts_station TARGET refund-orders DOC…
+//       every order's window opened first (its lines read), then each
+//       corrected in the order given: rewritten as one line of UNITS of its
+//       first line's product for its own customer, cancelled, or refunded.
 //   ts_station TARGET repay-ious METHOD IDS…
 //       one IOU repayment per IDS (order line ids joined by commas), in
 //       money or tickets (METHOD: money, tickets), in the order given.
@@ -62,6 +68,7 @@
 #include "money/money_categories.h"
 #include "reminders/reminders.h"
 #include "money/receipts.h"
+#include "orders/corrections.h"
 #include "orders/order_basket.h"
 #include "orders/order_entry.h"
 #include "orders/salespeople.h"
@@ -468,6 +475,56 @@ int main(int argc, char** argv)
                 r.lines = order.lines;
                 r.operatorName = QStringLiteral("站%1").arg(QCoreApplication::applicationPid());
                 return receipts.receive(r);
+            });
+        }
+    } else if ((op == QLatin1String("edit-orders") && a.size() >= 5)
+               || ((op == QLatin1String("cancel-orders") || op == QLatin1String("refund-orders")) && a.size() >= 4)) {
+        const bool editing = op == QLatin1String("edit-orders");
+        const QStringList docs = a.mid(editing ? 4 : 3);
+        const QString who = QStringLiteral("站%1").arg(QCoreApplication::applicationPid());
+        LoginValues& login = LoginValues::current();
+        login.operatorName = who;
+        login.stockWarning = QStringLiteral("提示");
+        // The windows are all open before the first correction, as at
+        // stations whose operators opened the same orders.
+        std::map<QString, Rows> shown;
+        for (const QString& doc : docs)
+            shown[doc] = op == QLatin1String("refund-orders") ? corrections::settledLines(*db, doc)
+                                                               : corrections::orderLines(*db, doc);
+        for (const QString& doc : docs) {
+            QList<qint64> ids;
+            const Rows& lines = shown[doc];
+            for (int i = 0; i < lines.size(); ++i)
+                ids << lines.value(i, QStringLiteral("id")).toLongLong();
+            attempt([&]() -> Outcome {
+                if (op == QLatin1String("cancel-orders"))
+                    return corrections::cancelOrder(*db, doc, ids);
+                if (op == QLatin1String("refund-orders"))
+                    return corrections::refund(*db, doc, ids, who);
+                OrderEntry entry(*db, login);
+                // An order gone before its window opened: the correction
+                // finds it gone too.
+                if (lines.isEmpty())
+                    return corrections::editOrder(*db, entry, doc, OrderDraft(), ids, who).outcome;
+                OrderDraft d;
+                d.basketKey = OrderBasket::newKey();
+                d.customerId = lines.value(0, QStringLiteral("客户编号")).toLongLong();
+                d.name = lines.text(0, QStringLiteral("客户姓名"));
+                d.address = QStringLiteral("花园路1号");
+                d.warehouse = lines.text(0, QStringLiteral("库房名称"));
+                d.worker = lines.text(0, QStringLiteral("配送工"));
+                d.paymentMethod = lines.text(0, QStringLiteral("收款方式"));
+                OrderBasket basket(*db, d.basketKey);
+                Money rate;
+                Outcome added = entry.addProduct(basket, lines.text(0, QStringLiteral("产品名称")), d.customerId, {},
+                                                 d.paymentMethod, &rate);
+                if (added)
+                    added = basket.setQuantity(basket.lines().last().line, a.at(3),
+                                               {d.paymentMethod, login.commissionMethod, rate});
+                const Outcome result =
+                    added ? corrections::editOrder(*db, entry, doc, d, ids, who).outcome : added;
+                basket.clear();
+                return result;
             });
         }
     } else if (op == QLatin1String("release-bookings") && a.size() >= 4) {
