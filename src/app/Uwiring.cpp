@@ -3,6 +3,7 @@
 #include "app/Ubucket_wiring.h"
 #include "app/Ucall_wiring.h"
 #include "app/Ucard_wiring.h"
+#include "app/Uclosing_wiring.h"
 #include "app/Ucustomer_money_wiring.h"
 #include "app/Udispenser_wiring.h"
 #include "app/Uempty_wiring.h"
@@ -54,6 +55,7 @@ void wireForms(Tmain& main)
     wireOrderForms(main);
     wireIouForms(main);
     wireMoneyForms(main);
+    wireClosingForms(main);
     wireCallForms(main);
     wireReminderForms(main);
 }

@@ -57,6 +57,9 @@
 //       N redemptions of POINTS points by the customer.
 //   ts_station TARGET release-bookings LINE…
 //       the booking of each order line released, in the order given.
+//   ts_station TARGET checkout DAY REPLACE
+//       one checkout of DAY (yyyy-MM-dd); REPLACE "yes" when the operator
+//       agreed to replace a stored one, "no" when none was there to ask.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
@@ -64,6 +67,7 @@
 #include "customers/customer_money_desk.h"
 #include "customers/customer_records.h"
 #include "customers/customer_setup.h"
+#include "money/closing.h"
 #include "money/iou.h"
 #include "money/money_categories.h"
 #include "reminders/reminders.h"
@@ -531,6 +535,14 @@ int main(int argc, char** argv)
         Reminders reminders(*db);
         for (const QString& line : a.mid(3))
             attempt([&] { return reminders.release(line.toLongLong()); });
+    } else if (op == QLatin1String("checkout") && a.size() == 5) {
+        Checkout checkout(*db);
+        attempt([&] {
+            return checkout
+                .store(QDate::fromString(a.at(3), QStringLiteral("yyyy-MM-dd")), a.at(4) == QLatin1String("yes"),
+                       QDateTime::currentDateTime())
+                .outcome;
+        });
     } else if (op == QLatin1String("confirm-orders") && a.size() >= 6) {
         return confirmOrders(*db, a.mid(3));
     } else {
