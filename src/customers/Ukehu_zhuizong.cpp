@@ -116,6 +116,10 @@ QWidget* TFkehu_zhuizong::makePage(Page page)
         grid->setColumns(shown);
     for (const QString& f : CustomerHistory::summedFields(page))
         grid->setFooterSum(f);
+    if (page == Page::Orders)
+        grid->setFooterText(str("购物日期"), str("合计"));
+    else if (page == Page::OrderSummary)
+        grid->setFooterText(str("产品名称"), str("合计"));
     grid->setSortable(true);
     grids_.insert(page, grid);
     pageWidgets_.insert(page, w);

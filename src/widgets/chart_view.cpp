@@ -30,6 +30,8 @@ QChart* makeChart(const ChartSeries& series, const QString& valueTitle)
     if (series.isEmpty())
         return chart;
     auto* set = new QBarSet(valueTitle);
+    // The theme draws labels white, for inside a bar; ours stand above it.
+    set->setLabelColor(Qt::black);
     QStringList labels;
     qint64 top = 0;
     for (const auto& [label, value] : series) {
@@ -54,7 +56,6 @@ QChart* makeChart(const ChartSeries& series, const QString& valueTitle)
 
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(valueTitle);
     // Headroom for the value printed on the tallest bar.
     y->setRange(0, top <= 0 ? 1 : double(top) * 1.15);
     y->applyNiceNumbers();
