@@ -8,7 +8,7 @@ set(bad)
 foreach(f IN LISTS SOURCES)
   file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
-    if(line MATCHES "[<\"/](QtWidgets|QtGui|QtPrintSupport)[/>]"
+    if(line MATCHES "[<\"/](QtWidgets|QtGui|QtPrintSupport|QtCharts)[/>]"
        OR line MATCHES "\"widgets/"
        OR line MATCHES "[\"/]U[A-Za-z0-9_]+\\.h\"")
       list(APPEND bad "${f}: ${line}")

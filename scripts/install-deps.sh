@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev
+  qt6-charts-dev libqt6opengl6-dev  # 销售统计的图表 (Qt Charts finds Qt OpenGL through the second)
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good  # 播放录音
   libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev
   fonts-noto-cjk qt6-translations-l10n

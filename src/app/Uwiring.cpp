@@ -18,6 +18,7 @@
 #include "app/Ureminder_wiring.h"
 #include "app/Ushuizhan_xinxi.h"
 #include "app/Ustaff_wiring.h"
+#include "app/Ustatistics_wiring.h"
 #include "app/Ustock_wiring.h"
 #include "app/Uticket_wiring.h"
 #include "app/Uxiugai_mima.h"
@@ -58,6 +59,7 @@ void wireForms(Tmain& main)
     wireClosingForms(main);
     wireCallForms(main);
     wireReminderForms(main);
+    wireStatisticsForms(main);
 }
 
 } // namespace ts
