@@ -25,6 +25,8 @@ SchemaPart smsSchemaPart()
             yesNo("fasongwanbi"),
             text("zt", 255),
             text("ygid"),
+            text("lingqu"),
+            text("lingquzhe"),
         }),
     };
     p.indexes = {
@@ -35,6 +37,14 @@ SchemaPart smsSchemaPart()
          [](Db& db, QStringList*) {
              defaultYesNoToFalse(db, QStringLiteral("fasongneirong"), {QStringLiteral("fasongwanbi")});
              createIndex(db, index("ix_sms_sent", "fasongneirong", "fasongwanbi"));
+         }},
+        // A station takes a message before it sends it (when, and which
+        // station), so that two stations never send one message twice and
+        // a message a station died holding is taken again later.
+        {14,
+         [](Db& db, QStringList*) {
+             addColumn(db, QStringLiteral("fasongneirong"), text("lingqu"));
+             addColumn(db, QStringLiteral("fasongneirong"), text("lingquzhe"));
          }},
     };
     return p;

@@ -60,6 +60,10 @@
 //   ts_station TARGET checkout DAY REPLACE
 //       one checkout of DAY (yyyy-MM-dd); REPLACE "yes" when the operator
 //       agreed to replace a stored one, "no" when none was there to ask.
+//   ts_station TARGET send-sms PROGRAM_DIR
+//       the SMS sender ticking quickly, with the gateway host of the
+//       shezhi.ini in PROGRAM_DIR, until it finds nothing to send;
+//       "ok <zdid>" per message whose answer it recorded.
 //
 // Each line is "ok", "refused <message>", "busy <message>" or "error <message>".
 
@@ -82,6 +86,7 @@
 #include "session/clock.h"
 #include "session/login_values.h"
 #include "session/operators.h"
+#include "sms/sms_sender.h"
 #include "stock/product_types.h"
 #include "stock/products.h"
 #include "stock/stock_movements.h"
@@ -89,6 +94,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -257,6 +263,45 @@ int confirmOrders(Db& db, const QStringList& args)
     if (options["close"] == QLatin1String("1"))
         OrderBasket::clearStation(db);
     return 0;
+}
+
+// Ticks far faster than the window's timer, so that the two stations of
+// a test meet on the same messages; stops once nothing has been due for a
+// while (the other station may still be waiting on its last answer).
+int sendSms(Db& db, const QString& programDir)
+{
+    sms::Sender sender(db, programDir, {10'000, 120});
+    QObject::connect(&sender, &sms::Sender::recorded, [](qint64 id, bool sent, const QString& result) {
+        if (sent)
+            report("ok", QString::number(id));
+        else
+            report("error", result);
+    });
+    QTimer timer;
+    timer.setInterval(5);
+    int idle = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        try {
+            switch (sender.tick()) {
+            case sms::Sender::Tick::NoAccount:
+                report("error", QStringLiteral("no account"));
+                QCoreApplication::quit();
+                break;
+            case sms::Sender::Tick::Idle:
+                if (++idle >= 40)
+                    QCoreApplication::quit();
+                break;
+            default:
+                idle = 0;
+            }
+        } catch (const DbBusy& e) {
+            report("busy", e.message());
+        } catch (const DbError& e) {
+            report("error", e.message());
+        }
+    });
+    timer.start();
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -543,6 +588,8 @@ int main(int argc, char** argv)
                        QDateTime::currentDateTime())
                 .outcome;
         });
+    } else if (op == QLatin1String("send-sms") && a.size() == 4) {
+        return sendSms(*db, a.at(3));
     } else if (op == QLatin1String("confirm-orders") && a.size() >= 6) {
         return confirmOrders(*db, a.mid(3));
     } else {
