@@ -17,6 +17,8 @@
 #include "widgets/messages.h"
 
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -54,6 +56,34 @@ std::optional<RecorderChoice> recorderChoice(const QString& mode)
     if (mode == QStringLiteral("录音登陆Q型"))
         return RecorderChoice{RecorderModel::Q, true};
     return std::nullopt;
+}
+
+// 回拨 on the board: with the Q-type box it dials the quick-entry number on
+// the first line and hangs up again; every other mode keeps the board's own
+// refusal.
+void wireCallBack(Tmain& main, CallRecorder& recorder)
+{
+    auto* back = main.findChild<QPushButton*>(QStringLiteral("回拨"));
+    auto* quick = main.findChild<QLineEdit*>(QStringLiteral("快速手工开单"));
+    if (!back || !quick)
+        return;
+    QObject::disconnect(back, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(back, &QPushButton::clicked, &recorder, [back, quick, &recorder] {
+        if (!recorder.isStarted())
+            return;
+        RecordingBox& box = recorder.box();
+        if (back->text() == QStringLiteral("回拨")) {
+            const QString number = quick->text().trimmed();
+            if (number.isEmpty())
+                return;
+            box.setSwitch(0, LineSwitch::OffHook, true);
+            box.dial(0, number);
+            back->setText(QStringLiteral("挂断"));
+        } else {
+            box.setSwitch(0, LineSwitch::OffHook, false);
+            back->setText(QStringLiteral("回拨"));
+        }
+    });
 }
 
 void wireRecordingBox(Tmain& main, const LoginValues& login, RecorderChoice choice)
@@ -123,6 +153,7 @@ void wireRecordingBox(Tmain& main, const LoginValues& login, RecorderChoice choi
     }
 
     if (panel) {
+        wireCallBack(main, *recorder);
         panel->openDevice();
         panel->show();
     } else {

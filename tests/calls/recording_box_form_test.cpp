@@ -119,6 +119,17 @@ TEST_P(RecordingBoxFormTest, ARecordedCallOpensItsWindowAndItsRecordingReachesTh
         EXPECT_EQ(panel != nullptr, login.callerIdMode == "录音登陆Q型");
         if (panel) {
             EXPECT_TRUE(items(panel->messageList()).contains("通道1: 获取到来电号码 13911112222"));
+            // 回拨 dials the quick-entry number through the box, and hangs up.
+            auto* back = child<QPushButton>(main, "回拨");
+            QTest::mouseClick(back, Qt::LeftButton);
+            EXPECT_EQ(back->text(), "挂断");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return items(panel->messageList()).last() == "通道1: 拨号结束"; }, 3000));
+            QTest::mouseClick(back, Qt::LeftButton);
+            EXPECT_EQ(back->text(), "回拨");
+        } else {
+            messages.clear();
+            QTest::mouseClick(child<QPushButton>(main, "回拨"), Qt::LeftButton);
+            EXPECT_EQ(messages.informations, QStringList{"只有Q型录音设备才支持此功能"});
         }
 
         // The order is taken: its line and the call row keep the recording.
