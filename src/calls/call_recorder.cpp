@@ -81,6 +81,9 @@ CallRecorder::CallRecorder(RecordingBox& box, RecorderModel model, const QString
 CallRecorder::~CallRecorder()
 {
     // A call still on the line when the program ends keeps what was said.
+    // Nothing is announced any more: the windows that listen may be going
+    // down around this recorder.
+    blockSignals(true);
     box_.setNotify({});
     if (started_)
         stop();
