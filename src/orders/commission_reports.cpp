@@ -11,18 +11,21 @@ void addPeriod(const OrderPeriod& period, QString* sql, Binds* binds)
 {
     if (!period.on)
         return;
-    *sql += QStringLiteral(" and a.购物日期 between :sj1 and :sj2");
+    // Whole days: a line stamped with a time of day on the last day counts.
+    *sql += QStringLiteral(" and a.购物日期>=:sj1 and a.购物日期<:sj2");
     binds->insert(QStringLiteral("sj1"), dbDate(period.from));
-    binds->insert(QStringLiteral("sj2"), dbDate(period.to));
+    binds->insert(QStringLiteral("sj2"), dbDate(period.to.addDays(1)));
 }
 
 } // namespace
 
 Query CommissionReports::workerLines(const QString& worker, const QDate& from, const QDate& to)
 {
-    return {QStringLiteral("select * from 产品销售开票 where 购物日期 between :rq1 and :rq2 and 配送工=:psg "
+    return {QStringLiteral("select * from 产品销售开票 where 购物日期>=:rq1 and 购物日期<:rq2 and 配送工=:psg "
                            "order by 购物日期,单据编号,id"),
-            {{QStringLiteral("rq1"), dbDate(from)}, {QStringLiteral("rq2"), dbDate(to)}, {QStringLiteral("psg"), worker}}};
+            {{QStringLiteral("rq1"), dbDate(from)},
+             {QStringLiteral("rq2"), dbDate(to.addDays(1))},
+             {QStringLiteral("psg"), worker}}};
 }
 
 Query CommissionReports::salespersonTotals(const OrderPeriod& period)

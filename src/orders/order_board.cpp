@@ -61,9 +61,10 @@ Query OrderBoard::query(const BoardFilter& f, const QDate& today) const
         q.sql += QStringLiteral("购物日期=:day");
         q.binds.insert(QStringLiteral("day"), dbDate(today));
     } else {
-        q.sql += QStringLiteral("购物日期 between :from and :to");
+        // Whole days, so that a line with a time of day on the last day counts.
+        q.sql += QStringLiteral("购物日期>=:from and 购物日期<:to");
         q.binds.insert(QStringLiteral("from"), dbDate(f.from));
-        q.binds.insert(QStringLiteral("to"), dbDate(f.to));
+        q.binds.insert(QStringLiteral("to"), dbDate(f.to.addDays(1)));
     }
     q.sql += QStringLiteral(" and 单据编号<>:none");
     q.binds.insert(QStringLiteral("none"), QString(QLatin1String("")));

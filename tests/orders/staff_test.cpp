@@ -411,6 +411,10 @@ TEST_P(CommissionReportTest, WorkerDetailListsEveryLineOfThePeriodSettledOrNot)
               QStringList{"202612100001"});
     EXPECT_TRUE(column(db().select(reports.workerLines("张三' or '1'='1", QDate(2026, 1, 1), QDate(2027, 1, 1))), "单据编号")
                     .isEmpty());
+    // A line stamped with a time of day on the last day counts too.
+    test::addOrderLine(db(), {{"单据编号", "202612069999"}, {"购物日期", "2026-12-06 18:00:00"}, {"配送工", "张三"}});
+    EXPECT_TRUE(column(db().select(reports.workerLines("张三", QDate(2026, 12, 6), QDate(2026, 12, 6))), "单据编号")
+                    .contains("202612069999"));
 }
 
 TEST_P(CommissionReportTest, SalespersonTotalsCountTheirCustomersLines)
