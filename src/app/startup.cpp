@@ -1,8 +1,7 @@
 #include "app/startup.h"
 
+#include "storage/backup.h"
 #include "storage/settings_files.h"
-#include "storage/schema_version.h"
-#include "storage/upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,9 +56,7 @@ OpenedDatabase openProgramDatabase(const QString& programDir, const QString& wor
         return r;
     }
     try {
-        registerKnownUpgrades(*r.db);
-        r.upgradeFailures = runSchemaUpgrade(*r.db).failures;
-        r.upgradeFailures << upgradeProgramSchema(*r.db).skipped;
+        r.upgradeFailures = maintenance::upgrade(*r.db);
     } catch (const DbError& e) {
         r.detail = e.message();
         r.db.reset();
