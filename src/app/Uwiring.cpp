@@ -17,6 +17,7 @@
 #include "app/Uorder_wiring.h"
 #include "app/Ureminder_wiring.h"
 #include "app/Ushuizhan_xinxi.h"
+#include "app/Ushujv_guanli.h"
 #include "app/Ustaff_wiring.h"
 #include "app/Ustatistics_wiring.h"
 #include "app/Ustock_wiring.h"
@@ -35,6 +36,7 @@ void wireForms(Tmain& main)
     forms.add<Tcaozuoyuan_add>();
     forms.add<TFshuizhan_xinxi>();
     forms.add<TFgongzuo_moshi>();
+    forms.add<Tshujv_guanli>();
     main.registerForm(QStringLiteral("Tcaozuoyuan_list"),
                       [](QWidget* parent) { openModal(QStringLiteral("Tcaozuoyuan_list"), parent); });
     main.registerForm(QStringLiteral("Txiugai_mima"),
@@ -43,6 +45,15 @@ void wireForms(Tmain& main)
         const QString form = QString::fromLatin1(name);
         main.registerForm(form, [form](QWidget* parent) { openModal(form, parent); });
     }
+
+    // The data window for one use at a time: 数据备份 or 数据恢复.
+    main.registerForm(QStringLiteral("Tshujv_guanli"), Tmain::EntryOpener([](QWidget* parent, const QString& entry) {
+                          if (auto* form = FormRegistry::instance().get<Tshujv_guanli>()) {
+                              form->setUse(entry == QStringLiteral("数据恢复") ? Tshujv_guanli::Use::Restore
+                                                                              : Tshujv_guanli::Use::Backup);
+                              execOver(form, parent);
+                          }
+                      }));
 
     wireStockForms(main);
     wireCardForms(main);
