@@ -253,6 +253,13 @@ SchemaPart bucketsSchemaPart()
         index("ix_rental_return_key", "回收桶", "回收编号"),
         index("ix_dispenser_loan_key", "饮水机租借表", "租借编号"),
         index("ix_dispenser_journal_key", "饮水机租借明细表", "租借编号"),
+        // Correcting an order finds the buckets and empties it moved by its
+        // document number.
+        index("ix_lent_order", "欠桶", "单据编号"),
+        index("ix_lent_journal_order", "欠桶明细表", "单据编号"),
+        index("ix_rented_order", "出租桶", "单据编号"),
+        index("ix_rented_journal_order", "出租桶明细", "单据编号"),
+        index("ix_empty_in_order", "空桶入库明细表", "订水单据编号"),
     };
     p.steps = {
         {1,
@@ -300,6 +307,17 @@ SchemaPart bucketsSchemaPart()
                  addColumn(db, QString::fromUtf8(t), text("租借编号"));
              for (const IndexDef& i : {index("ix_dispenser_loan_key", "饮水机租借表", "租借编号"),
                                        index("ix_dispenser_journal_key", "饮水机租借明细表", "租借编号")})
+                 createIndex(db, i);
+         }},
+        // Correcting an order finds the buckets and empties it moved by its
+        // document number.
+        {18,
+         [](Db& db, QStringList*) {
+             for (const IndexDef& i : {index("ix_lent_order", "欠桶", "单据编号"),
+                                       index("ix_lent_journal_order", "欠桶明细表", "单据编号"),
+                                       index("ix_rented_order", "出租桶", "单据编号"),
+                                       index("ix_rented_journal_order", "出租桶明细", "单据编号"),
+                                       index("ix_empty_in_order", "空桶入库明细表", "订水单据编号")})
                  createIndex(db, i);
          }},
     };

@@ -87,6 +87,11 @@ SchemaPart customersSchemaPart()
         index("ix_kehu_address", "客户资料", "联系地址"),
         index("ix_kehu_code", "客户资料", "手工编码"),
         index("ix_kehu_district", "客户资料", "客户地区"),
+        // The reminders: dispensers due for cleaning by their date, and the
+        // overdue list read in its own order, so that its first page is the
+        // first matching rows of the index, not a sort of every customer.
+        index("ix_kehu_cleaning", "客户资料", "下次洗机时间"),
+        index("ix_kehu_overdue", "客户资料", "客户地区, 小区域, 最后订水时间, id"),
         nullTotalsIndex(customerNullTotalsCondition()),
         index("ix_special_customer", "特价表", "客户编号"),
         uniqueIndex("ux_customer_types", "客户类型", "客户类型"),
@@ -127,6 +132,12 @@ SchemaPart customersSchemaPart()
          }},
         // Two-character names and addresses found from an index of their own.
         {8, [](Db& db, QStringList*) { createShortTermIndex(db); }},
+        // The reminders' lists.
+        {18,
+         [](Db& db, QStringList*) {
+             createIndex(db, index("ix_kehu_cleaning", "客户资料", "下次洗机时间"));
+             createIndex(db, index("ix_kehu_overdue", "客户资料", "客户地区, 小区域, 最后订水时间, id"));
+         }},
     };
     return p;
 }

@@ -108,6 +108,8 @@ SchemaPart ordersSchemaPart()
         index("ix_xiaoshou_customer_iou", "产品销售开票", "客户编号, 收款方式, 签单数"),
         index("ix_xiaoshou_settled", "产品销售开票", "结算日期"),
         index("ix_xiaoshou_iou_day", "产品销售开票", "签单日期"),
+        // The booking reminder looks a few minutes ahead.
+        index("ix_xiaoshou_booking", "产品销售开票", "预约时间"),
         index("ix_basket_key", "销售临时表", "电话号码"),
         uniqueIndex("ux_workers", "员工列表", "姓名"),
         uniqueIndex("ux_salespeople", "业务员表", "姓名"),
@@ -147,6 +149,8 @@ SchemaPart ordersSchemaPart()
         // A refund takes back the points the line's receipt gave, and only
         // those: a batch receipt gives none.
         {17, [](Db& db, QStringList*) { addColumn(db, QStringLiteral("产品销售开票"), currency("所得积分")); }},
+        // The booking reminder looks a few minutes ahead.
+        {18, [](Db& db, QStringList*) { createIndex(db, index("ix_xiaoshou_booking", "产品销售开票", "预约时间")); }},
     };
     return p;
 }

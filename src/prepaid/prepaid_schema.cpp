@@ -134,6 +134,8 @@ SchemaPart prepaidSchemaPart()
         uniqueIndex("ux_ticket_sales_key", "水票销售明细", "时间编号"),
         uniqueIndex("ux_card_sales_key", "水卡销售明细", "时间编号"),
         index("ix_redemption_key", "积分兑换记录", "兑换编号"),
+        // Correcting an order releases the ticket numbers it consumed.
+        index("ix_ticket_order", "水票跟踪", "单据编号"),
     };
     p.steps = {
         {1,
@@ -183,6 +185,8 @@ SchemaPart prepaidSchemaPart()
              addColumn(db, QStringLiteral("积分兑换记录"), text("兑换编号"));
              createIndex(db, index("ix_redemption_key", "积分兑换记录", "兑换编号"));
          }},
+        // Correcting an order releases the ticket numbers it consumed.
+        {18, [](Db& db, QStringList*) { createIndex(db, index("ix_ticket_order", "水票跟踪", "单据编号")); }},
     };
     return p;
 }
