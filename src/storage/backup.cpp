@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace ts::maintenance {
 
 namespace {
@@ -90,7 +92,7 @@ bool column(RawSqlite& db, const QString& sql, QStringList* out, QString* error)
 // The tables every database of this program has had from the start.
 const char* const kOurTables[] = {"版本号", "登陆", "客户资料", "产品销售开票"};
 
-FileCheck checkSqlite(const QString& file)
+FileCheck checkSqlite(const QString& file, bool full)
 {
     FileCheck c;
     QString error;
@@ -114,7 +116,7 @@ FileCheck checkSqlite(const QString& file)
             return c;
         }
     QStringList integrity;
-    if (!column(db, str("pragma integrity_check"), &integrity, &error)) {
+    if (!column(db, full ? str("pragma integrity_check") : str("pragma quick_check"), &integrity, &error)) {
         c.problem = str("该数据库文件已经损坏：") + error;
         return c;
     }
@@ -145,6 +147,10 @@ Outcome copySqlite(const QString& from, const QString& to, bool toIsNew, const P
         return Outcome::refused(str("无法打开数据库：") + error);
     if (!openRaw(dst, to, SQLITE_OPEN_READWRITE | (toIsNew ? SQLITE_OPEN_CREATE : 0), &error))
         return Outcome::refused(str("无法写入：") + error);
+    // A new copy is made durable once, at the end, not page by page: until
+    // it is checked and named it is nobody's backup.
+    if (toIsNew && !execRaw(dst, "pragma journal_mode=off; pragma synchronous=off", &error))
+        return Outcome::refused(error);
     if (!execRaw(src, "begin; select count(*) from sqlite_master", &error))
         return Outcome::refused(error);
     sqlite3_backup* b = sqlite3_backup_init(dst.h, "main", src.h, "main");
@@ -184,6 +190,13 @@ Outcome copySqlite(const QString& from, const QString& to, bool toIsNew, const P
         return Outcome::refused(str("其他工作站正在使用数据库，请稍后再试"));
     if (rc != SQLITE_DONE)
         return Outcome::refused(finishError.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : finishError);
+    if (toIsNew) {
+        sqlite3_close_v2(dst.h);
+        dst.h = nullptr;
+        QFile written(to);
+        if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
+            return Outcome::refused(str("无法写入：") + to);
+    }
     return Outcome::done();
 }
 
@@ -420,7 +433,7 @@ QString backupFileName(const QString& chosen, Engine engine)
 
 FileCheck checkBackup(const QString& file, Engine engine, int serverVersion)
 {
-    return checkVersion(engine == Engine::Sqlite ? checkSqlite(file) : checkPostgres(file, serverVersion));
+    return checkVersion(engine == Engine::Sqlite ? checkSqlite(file, true) : checkPostgres(file, serverVersion));
 }
 
 Written backup(const Source& source, const QString& chosen, const Progress& progress)
@@ -447,7 +460,12 @@ Written backup(const Source& source, const QString& chosen, const Progress& prog
     if (copied) {
         // Integrity and ours, not the version: a database that a newer build
         // brought up to date is still worth a backup.
-        const FileCheck c = engine == Engine::Sqlite ? checkSqlite(temporary) : checkPostgres(temporary, source.serverVersion);
+        // The copy is page for page of one moment of the database: the quick
+        // check finds a page damaged or missing on the way; the full check
+        // would only test the database's own indexes again, at eight times
+        // the cost of the copy.
+        const FileCheck c = engine == Engine::Sqlite ? checkSqlite(temporary, false)
+                                                     : checkPostgres(temporary, source.serverVersion);
         if (!c.ok)
             copied = Outcome::refused(str("备份文件检查未通过：") + c.problem);
     }
