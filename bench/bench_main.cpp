@@ -10,21 +10,28 @@
 #include "app/Umain_board.h"
 #include "app/login.h"
 #include "buckets/bucket_desk.h"
+#include "customers/customer_history.h"
 #include "customers/customer_list.h"
 #include "customers/customer_records.h"
 #include "customers/customer_search_index.h"
+#include "money/closing.h"
 #include "money/handover_slip.h"
 #include "money/ledger_query.h"
+#include "money/month_end.h"
+#include "money/sales_statistics.h"
+#include "orders/corrections.h"
 #include "orders/order_basket.h"
 #include "orders/order_board.h"
 #include "orders/Uxiaoshou.h"
 #include "orders/order_entry.h"
 #include "prepaid/prepaid_queries.h"
 #include "prepaid/ticket_desk.h"
+#include "reminders/reminders.h"
 #include "session/app_context.h"
 #include "session/clock.h"
 #include "session/login_values.h"
 #include "stock/stock_movements.h"
+#include "storage/backup.h"
 #include "storage/dates.h"
 #include "storage/db.h"
 #include "storage/passwords.h"
@@ -37,6 +44,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -46,6 +54,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace ts::bench {
@@ -681,19 +690,13 @@ void bareConfirm(BareSql& bare, Engine engine, const OrderDraft& d, const QList<
 // reading that the commit sets off afterwards is reported beside it as
 // board_refresh_ms (it runs from the event loop, never inside the
 // confirmation).
-void BM_ConfirmOrder(benchmark::State& state, Engine engine, bool boardOpen)
+// The draft of a three-line cash order of one customer, as the order form
+// holds it when the clerk confirms, its basket filled.
+std::optional<OrderDraft> orderDraft(Station& s, OrderEntry& entry, const LoginValues& login, qint64 id)
 {
-    Station& s = stations().at(engine);
-    // The station's last day, with its few hundred orders already numbered.
-    clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 0)));
-    const LoginValues login = orderLogin();
-    OrderEntry entry(*s.db, login);
-    const qint64 id = customerOfKind(s, 0);
     const std::optional<CustomerView> v = entry.load(id);
-    if (!v) {
-        state.SkipWithError("no such customer");
-        return;
-    }
+    if (!v)
+        return std::nullopt;
     OrderDraft d;
     d.basketKey = OrderBasket::newKey();
     d.customerId = id;
@@ -714,13 +717,67 @@ void BM_ConfirmOrder(benchmark::State& state, Engine engine, bool boardOpen)
         basket.setQuantity(basket.lines().last().line, QString::number(1 + i % 2),
                            {d.paymentMethod, login.commissionMethod, rate});
     }
-    const QList<BasketLine> lines = basket.lines();
+    return d;
+}
 
-    const qint64 lastLine = s.db->scalar(QStringLiteral("select max(id) from 产品销售开票")).toLongLong();
-    const Rows stock = s.db->select(QStringLiteral("select 库房名称,产品名称,数量 from 库存总表"));
-    const Rows customer = s.db->select(QStringLiteral("select 订水总数量,订水总金额,订水总次数,最后订水时间 from 客户资料 "
-                                                      "where id=:id"),
-                                       {{QStringLiteral("id"), id}});
+// What a benchmark that writes orders changes, put back as it was when it
+// ends: the lines written after it started, the stock and the customer.
+class OrderRestore {
+public:
+    OrderRestore(Db& db, qint64 customer) : db_(db), customer_(customer)
+    {
+        lastLine_ = db.scalar(QStringLiteral("select max(id) from 产品销售开票")).toLongLong();
+        stock_ = db.select(QStringLiteral("select 库房名称,产品名称,数量 from 库存总表"));
+        row_ = db.select(QStringLiteral("select 订水总数量,订水总金额,订水总次数,最后订水时间,预付款剩余,积分 from 客户资料 "
+                                        "where id=:id"),
+                         {{QStringLiteral("id"), customer}});
+    }
+    ~OrderRestore()
+    {
+        db_.write([&] {
+            db_.run(QStringLiteral("delete from 产品销售开票 where id>:id"), {{QStringLiteral("id"), lastLine_}});
+            for (int i = 0; i < stock_.size(); ++i)
+                db_.run(QStringLiteral("update 库存总表 set 数量=:n where 库房名称=:w and 产品名称=:p"),
+                        {{QStringLiteral("n"), stock_.value(i, 2).toLongLong()},
+                         {QStringLiteral("w"), stock_.value(i, 0)},
+                         {QStringLiteral("p"), stock_.value(i, 1)}});
+            db_.run(QStringLiteral("update 客户资料 set 订水总数量=:u,订水总金额=:m,订水总次数=:n,最后订水时间=:d,"
+                                   "预付款剩余=:b,积分=:p where id=:id"),
+                    {{QStringLiteral("u"), row_.value(0, 0).toLongLong()},
+                     {QStringLiteral("m"), Money::fromVariant(row_.value(0, 1)).toVariant()},
+                     {QStringLiteral("n"), row_.value(0, 2).toLongLong()},
+                     {QStringLiteral("d"), row_.value(0, 3)},
+                     {QStringLiteral("b"), row_.value(0, 4)},
+                     {QStringLiteral("p"), row_.value(0, 5)},
+                     {QStringLiteral("id"), customer_}});
+        });
+    }
+
+private:
+    Db& db_;
+    qint64 customer_;
+    qint64 lastLine_ = 0;
+    Rows stock_;
+    Rows row_;
+};
+
+void BM_ConfirmOrder(benchmark::State& state, Engine engine, bool boardOpen)
+{
+    Station& s = stations().at(engine);
+    // The station's last day, with its few hundred orders already numbered.
+    clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 0)));
+    const LoginValues login = orderLogin();
+    OrderEntry entry(*s.db, login);
+    const qint64 id = customerOfKind(s, 0);
+    const std::optional<OrderDraft> draft = orderDraft(s, entry, login, id);
+    if (!draft) {
+        state.SkipWithError("no such customer");
+        return;
+    }
+    const OrderDraft& d = *draft;
+    OrderBasket basket(*s.db, d.basketKey);
+    const QList<BasketLine> lines = basket.lines();
+    std::optional<OrderRestore> restore(std::in_place, *s.db, id);
     auto confirm = [&] {
         if (!entry.confirm(d).outcome)
             state.SkipWithError("confirmation refused");
@@ -772,22 +829,202 @@ void BM_ConfirmOrder(benchmark::State& state, Engine engine, bool boardOpen)
                                                      {{QStringLiteral("d"), QStringLiteral("2026-12-10")}})
                                             .toDouble();
 
-    s.db->write([&] {
-        s.db->run(QStringLiteral("delete from 产品销售开票 where id>:id"), {{QStringLiteral("id"), lastLine}});
-        for (int i = 0; i < stock.size(); ++i)
-            s.db->run(QStringLiteral("update 库存总表 set 数量=:n where 库房名称=:w and 产品名称=:p"),
-                      {{QStringLiteral("n"), stock.value(i, 2).toLongLong()},
-                       {QStringLiteral("w"), stock.value(i, 0)},
-                       {QStringLiteral("p"), stock.value(i, 1)}});
-        s.db->run(QStringLiteral("update 客户资料 set 订水总数量=:u,订水总金额=:m,订水总次数=:n,最后订水时间=:d where id=:id"),
-                  {{QStringLiteral("u"), customer.value(0, 0).toLongLong()},
-                   {QStringLiteral("m"), Money::fromVariant(customer.value(0, 1)).toVariant()},
-                   {QStringLiteral("n"), customer.value(0, 2).toLongLong()},
-                   {QStringLiteral("d"), customer.value(0, 3)},
-                   {QStringLiteral("id"), id}});
-    });
+    restore.reset();
     basket.clear();
     clock::reset();
+}
+
+// 修改订水信息 saved: an order of the last day undone and written again
+// under its number, its quantities changing each time. Beside it, bare SQL
+// writing the same order once.
+void BM_EditOrder(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(15, 0)));
+    const LoginValues login = orderLogin();
+    OrderEntry entry(*s.db, login);
+    const qint64 id = customerOfKind(s, 0);
+    std::optional<OrderDraft> draft = orderDraft(s, entry, login, id);
+    if (!draft) {
+        state.SkipWithError("no such customer");
+        return;
+    }
+    OrderBasket basket(*s.db, draft->basketKey);
+    const QList<BasketLine> lines = basket.lines();
+    std::optional<OrderRestore> restore(std::in_place, *s.db, id);
+    const Confirmation taken = entry.confirm(*draft);
+    if (!taken.outcome) {
+        state.SkipWithError("confirmation refused");
+        return;
+    }
+    int round = 0;
+    paired(state,
+           [&] {
+               const int line = basket.lines().first().line;
+               basket.setQuantity(line, QString::number(2 + (++round % 3)),
+                                  {draft->paymentMethod, login.commissionMethod, draft->commissionRate});
+               const Rows shown = corrections::orderLines(*s.db, taken.documentNumber);
+               QList<qint64> ids;
+               for (int i = 0; i < shown.size(); ++i)
+                   ids << shown.value(i, QStringLiteral("id")).toLongLong();
+               if (!corrections::editOrder(*s.db, entry, taken.documentNumber, *draft, ids, login.operatorName).outcome)
+                   state.SkipWithError("edit refused");
+           },
+           [&] { bareConfirm(*s.bare, engine, *draft, lines, login); });
+    restore.reset();
+    basket.clear();
+    clock::reset();
+}
+
+// The three reminders as their windows read them (the first page of the
+// grid): customers who have not ordered for 30 days, bookings due within
+// the hour, dispensers due for cleaning today.
+void BM_Reminder(benchmark::State& state, Engine engine, int which)
+{
+    Station& s = stations().at(engine);
+    clock::setNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    Reminders reminders(*s.db);
+    const Query q = which == 0 ? reminders.overdueCustomers(30, false)
+                  : which == 1 ? reminders.dueBookings(60)
+                               : reminders.cleaningDue();
+    const QString sql = q.sql + QStringLiteral(" limit 200");
+    int rows = 0;
+    paired(state, [&] { rows = int(s.db->select(sql, q.binds).size()); }, [&] { s.bare->read(sql, q.binds); });
+    state.counters["rows"] = rows;
+    clock::reset();
+}
+
+// The station's busiest recent day: the one of the last hundred with the
+// most order lines.
+QDate busyDay(Station& s)
+{
+    const QString last = s.bare->first(QStringLiteral("select max(购物日期) from 产品销售开票"));
+    const QDate end = QDate::fromString(last.left(10), Qt::ISODate);
+    const QString day = s.bare->first(
+        QStringLiteral("select substr(cast(购物日期 as text),1,10) as d from 产品销售开票 where 购物日期>=:from "
+                       "group by substr(cast(购物日期 as text),1,10) order by count(*) desc, 1 limit 1"),
+        {{QStringLiteral("from"), dbDate(end.addDays(-100))}});
+    return QDate::fromString(day, Qt::ISODate);
+}
+
+// 今日结帐 of a busy day as the window shows it (nothing stored), beside the
+// ledger's sums and the day's counts read through the engine's library.
+void BM_Checkout(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const QDate day = busyDay(s);
+    if (!day.isValid()) {
+        state.SkipWithError("no order lines");
+        return;
+    }
+    Checkout checkout(*s.db);
+    const Binds b{{QStringLiteral("d1"), dbDate(day)}, {QStringLiteral("d2"), dbDate(day.addDays(1))}};
+    paired(state, [&] { benchmark::DoNotOptimize(checkout.figures(day)); },
+           [&] {
+               s.bare->read(QStringLiteral("select 资金类型,资金名称,sum(金额) from 费用登记表 where 时间>=:d1 and 时间<:d2 "
+                                           "group by 资金类型,资金名称"),
+                            b);
+               s.bare->read(QStringLiteral(
+                                "select (select sum(已发数量) from 产品销售开票 where 购物日期>=:d1 and 购物日期<:d2), "
+                                "(select sum(实付票数) from 产品销售开票 where 结算日期>=:d1 and 结算日期<:d2), "
+                                "(select sum(签单数) from 产品销售开票 where 签单日期>=:d1 and 签单日期<:d2), "
+                                "(select sum(桶数) from 出租桶明细 where 时间>=:d1 and 时间<:d2), "
+                                "(select sum(桶数) from 欠桶明细表 where 时间>=:d1 and 时间<:d2), "
+                                "(select sum(购买数量) from 水票销售明细 where 时间>=:d1 and 时间<:d2)"),
+                            b);
+           });
+}
+
+// 月结's 计算 of the station's last whole month.
+void BM_MonthEnd(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const QDate month = busyDay(s).addMonths(-1);
+    MonthEnd monthEnd(*s.db);
+    const Binds b{{QStringLiteral("d1"), dbDate(QDate(month.year(), month.month(), 1))},
+                  {QStringLiteral("d2"), dbDate(QDate(month.year(), month.month(), 1).addMonths(1))}};
+    int lines = 0;
+    paired(state, [&] { lines = int(monthEnd.calculate(month.year(), month.month()).lines.size()); },
+           [&] {
+               for (const char* table : {"入库明细表", "出库明细表"})
+                   s.bare->read(QStringLiteral("select 产品名称,sum(数量) from %1 where 单据日期>=:d1 and 单据日期<:d2 "
+                                               "group by 产品名称")
+                                    .arg(QString::fromUtf8(table)),
+                                b);
+               s.bare->read(QStringLiteral("select 产品名称,sum(数量) from 产品销售开票 where 购物日期>=:d1 and "
+                                           "购物日期<:d2 group by 产品名称"),
+                            b);
+               s.bare->read(QStringLiteral("select 产品名称,数量 from 库存总表 order by 产品名称,库房名称"));
+               s.bare->read(QStringLiteral("select 产品名称 from 产品列表 order by id"));
+           });
+    state.counters["products"] = lines;
+}
+
+// 产品销售统计 over the station's last year.
+void BM_ProductStatistics(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const QDate to = busyDay(s);
+    const Query q = SalesStatistics::productSales(to.addYears(-1).addDays(1), to);
+    SalesStatistics statistics(*s.db);
+    paired(state, [&] { benchmark::DoNotOptimize(statistics.productSalesRows(to.addYears(-1).addDays(1), to)); },
+           [&] { s.bare->read(q.sql, q.binds); });
+}
+
+// 客户追踪 of the station's first, ten-year customer with 全部记录: the
+// summary and the first page (the order journal on screen and the totals by
+// product).
+void BM_FollowUp(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    const qint64 id = customerOfKind(s, 0);
+    CustomerHistory history(*s.db);
+    const Query journal = CustomerHistory::page(CustomerHistory::Page::Orders, id, {});
+    const Query totals = CustomerHistory::page(CustomerHistory::Page::OrderSummary, id, {});
+    auto grid = std::make_unique<DataGrid>();
+    grid->setColumns(CustomerHistory::shownFields(CustomerHistory::Page::Orders));
+    grid->resize(900, 400);
+    grid->show();
+    QApplication::processEvents();
+    const Binds b{{QStringLiteral("bh"), id}};
+    paired(state,
+           [&] {
+               benchmark::DoNotOptimize(history.summary(id));
+               showFirstScreen(*grid, *s.db, journal);
+               benchmark::DoNotOptimize(s.db->select(totals));
+           },
+           [&] {
+               s.bare->read(QStringLiteral("select 客户姓名,联系电话,联系地址,最后订水时间 from 客户资料 where id=:bh"), b);
+               s.bare->read(QStringLiteral("select coalesce(sum(数量),0),count(distinct 单据编号) from 产品销售开票 "
+                                           "where 客户编号=:bh"),
+                            b);
+               bareFirstScreen(*s.bare, journal);
+               s.bare->read(totals.sql, totals.binds);
+           });
+    state.counters["rows"] = grid->rowCount();
+}
+
+// 数据备份 of the whole station (SQLite) beside a plain copy of its file:
+// ours reads under one read transaction through the backup API, then checks
+// the copy before naming it.
+void BM_Backup(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    QTemporaryDir dir;
+    const maintenance::Source source = maintenance::sourceOf(*s.db);
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    paired(state,
+           [&] {
+               const maintenance::Written w = maintenance::backup(source, dir.filePath(QStringLiteral("backup")));
+               if (!w.outcome)
+                   state.SkipWithError("backup failed");
+               QFile::remove(w.file);
+           },
+           [&] {
+               QFile::copy(source.target.file, copy);
+               QFile::remove(copy);
+           });
+    state.counters["file_mb"] = double(QFileInfo(source.target.file).size()) / (1024 * 1024);
 }
 
 // The manual order form opened as the clerk opens it for every order: its
@@ -1083,6 +1320,17 @@ void registerAll()
         reg("ConfirmOrder", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine, false); })->Iterations(50);
         reg("ConfirmOrder/board_open", [engine](benchmark::State& s) { BM_ConfirmOrder(s, engine, true); })
             ->Iterations(50);
+        reg("EditOrder", [engine](benchmark::State& s) { BM_EditOrder(s, engine); })->Iterations(30);
+        for (int which : {0, 1, 2})
+            reg(std::string("Reminder/") + (which == 0 ? "overdue" : which == 1 ? "bookings" : "cleaning"),
+                [engine, which](benchmark::State& s) { BM_Reminder(s, engine, which); })
+                ->Iterations(50);
+        reg("Checkout", [engine](benchmark::State& s) { BM_Checkout(s, engine); })->Iterations(30);
+        reg("MonthEnd", [engine](benchmark::State& s) { BM_MonthEnd(s, engine); })->Iterations(20);
+        reg("ProductStatistics", [engine](benchmark::State& s) { BM_ProductStatistics(s, engine); })->Iterations(20);
+        reg("FollowUp", [engine](benchmark::State& s) { BM_FollowUp(s, engine); })->Iterations(30);
+        if (engine == Engine::Sqlite)
+            reg("Backup", [engine](benchmark::State& s) { BM_Backup(s, engine); })->Iterations(5);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
         reg("TicketSale", [engine](benchmark::State& s) { BM_TicketSale(s, engine); })->Iterations(30);
