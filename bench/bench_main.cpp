@@ -11,6 +11,7 @@
 #include "app/login.h"
 #include "buckets/bucket_desk.h"
 #include "customers/customer_history.h"
+#include "customers/Ukehu_list.h"
 #include "customers/customer_list.h"
 #include "customers/customer_records.h"
 #include "customers/customer_search_index.h"
@@ -23,6 +24,7 @@
 #include "orders/order_basket.h"
 #include "orders/order_board.h"
 #include "orders/Uxiaoshou.h"
+#include "orders/Uxiaoshou2.h"
 #include "orders/order_entry.h"
 #include "prepaid/prepaid_queries.h"
 #include "prepaid/ticket_desk.h"
@@ -1027,6 +1029,49 @@ void BM_Backup(benchmark::State& state, Engine engine)
     state.counters["file_mb"] = double(QFileInfo(source.target.file).size()) / (1024 * 1024);
 }
 
+// The windows a clerk keeps open through a day: the board, the customer
+// list, the manual order form and three call windows. Reports the process's
+// memory with them open (run this case alone for a figure of its own) and
+// what they added; the time is of opening them all.
+void BM_DayMemory(benchmark::State& state, Engine engine)
+{
+    Station& s = stations().at(engine);
+    setAppDb(s.db.get());
+    LoginValues login = orderLogin();
+    LoginValues::current() = login;
+    const double before = rssMb();
+    double after = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto board = std::make_unique<MainBoard>(login, MainBoard::LineForms());
+        board->resize(1000, 600);
+        board->show();
+        board->refresh();
+        auto list = std::make_unique<Tkehu_list>();
+        list->show();
+        auto form = std::make_unique<Txiaoshou>();
+        form->prepare(0, {});
+        form->show();
+        OrderEntry entry(*s.db, login);
+        for (int kind = 0; kind < 3; ++kind) {
+            const QString phone = telephoneOf(*s.db, entry, kind == 0 ? 1 : kind == 1 ? s.farDown() : s.customers / 2);
+            Txiaoshou2::open(phone.isEmpty() ? QStringLiteral("1390000000%1").arg(kind) : phone, Txiaoshou2::Opening::Quick);
+        }
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        after = rssMb();
+        Txiaoshou2::closeAll();
+        form->close();
+        list->close();
+        board->close();
+        QApplication::processEvents();
+    }
+    state.counters["rss_mb"] = after;
+    state.counters["rss_growth_mb"] = after - before;
+    setAppDb(nullptr);
+}
+
 // The manual order form opened as the clerk opens it for every order: its
 // lists filled (workers, warehouses, districts, products) and shown. The
 // window is kept between openings, as the form registry keeps it; the
@@ -1331,6 +1376,7 @@ void registerAll()
         reg("FollowUp", [engine](benchmark::State& s) { BM_FollowUp(s, engine); })->Iterations(30);
         if (engine == Engine::Sqlite)
             reg("Backup", [engine](benchmark::State& s) { BM_Backup(s, engine); })->Iterations(5);
+        reg("DayMemory", [engine](benchmark::State& s) { BM_DayMemory(s, engine); })->Iterations(1);
         reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
         reg("TicketSale", [engine](benchmark::State& s) { BM_TicketSale(s, engine); })->Iterations(30);
