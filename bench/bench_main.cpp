@@ -351,23 +351,32 @@ void BM_SaveCustomerWithListOpen(benchmark::State& state, Engine engine)
            });
 }
 
+LoginValues orderLogin();
+
+// The caller lookup of the order forms as a ringing telephone runs it: the
+// customers whose telephone holds the number, two ids at most (one loads the
+// customer, two say "not unique"), beside the same statement bare.
 void BM_CallerLookup(benchmark::State& state, Engine engine, const char* number)
 {
     Station& s = stations().at(engine);
     const QString n = QString::fromLatin1(number);
-    CustomerList list(*s.db);
-    long long found = 0;
-    paired(state, [&] { found = list.byTelephone(n).size(); },
+    OrderEntry entry(*s.db, orderLogin());
+    int found = 0;
+    paired(state,
            [&] {
-               s.bare->read(QStringLiteral("select * from 客户资料 where 1=1")
+               const CustomerSearch r = entry.search(CustomerField::Telephone, n);
+               found = r.found == CustomerSearch::Found::One ? 1 : r.found == CustomerSearch::Found::Several ? 2 : 0;
+           },
+           [&] {
+               s.bare->read(QStringLiteral("select id from 客户资料 where 1=1")
                                 + (s.db->engine() == Engine::Sqlite && n.size() >= 3
                                        ? QStringLiteral(" and id in (select rowid from kehu_fts where kehu_fts match :q)")
                                        : QString())
-                                + QStringLiteral(" and 联系电话 like :p escape '\\' order by id"),
+                                + QStringLiteral(" and 联系电话 like :p escape '\\' order by id limit 2"),
                             {{QStringLiteral("q"), QStringLiteral("联系电话 : \"") + n + QStringLiteral("\"")},
                              {QStringLiteral("p"), containsPattern(n)}});
            });
-    state.counters["rows"] = double(found);
+    state.counters["found"] = found;
 }
 
 void BM_Login(benchmark::State& state, Engine engine)
