@@ -235,7 +235,8 @@ std::optional<RecordingFile> claimRecordingFile(const QString& programDir, Recor
     // The time keeps the names in the order the calls came; the random part
     // and the exclusive create keep them apart when two boxes, or two
     // stations sharing the folder, lift a handset in the same millisecond.
-    const QString stamp = clock::now().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    // The program's clock counts whole seconds, so the stamp does too.
+    const QString stamp = clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString key =
             stamp + QLatin1Char('-') + QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));

@@ -100,8 +100,8 @@ struct ModelCase {
 };
 
 const QList<ModelCase> kModels{
-    {RecorderModel::H, "录音登陆H型", "线0:电话摘机!", "线0:正在录音...", "线0: 电话挂机,停止录音!"},
-    {RecorderModel::Q, "录音登陆Q型", "通道1: 本地话机摘机", "通道1开始文件录音", "通道1: 本地话机挂机"},
+    {RecorderModel::H, "录音登陆H型", "线1:电话摘机!", "线1:正在录音...", "线1: 电话挂机,停止录音!"},
+    {RecorderModel::Q, "录音登陆Q型", "通道2: 本地话机摘机", "通道2开始文件录音", "通道2: 本地话机挂机"},
 };
 
 TEST(CallRecorderTest, ARingingAnsweredCallIsRecordedToARealWaveAsLongAsItLasted)
@@ -230,7 +230,7 @@ TEST(CallRecorderTest, RecordingsClaimedInTheSameMillisecondGetTheirOwnFiles)
 {
     // Two boxes, or two stations sharing the folder, lifting at the same
     // instant: the time alone would give both one name.
-    HeldClock clock(QDateTime(QDate(2026, 12, 11), QTime(9, 30, 15, 250)));
+    HeldClock clock(QDateTime(QDate(2026, 12, 11), QTime(9, 30, 15)));
     QTemporaryDir dir;
     for (RecorderModel model : {RecorderModel::H, RecorderModel::Q}) {
         const std::optional<RecordingFile> a = claimRecordingFile(dir.path(), model);
@@ -238,7 +238,7 @@ TEST(CallRecorderTest, RecordingsClaimedInTheSameMillisecondGetTheirOwnFiles)
         ASSERT_TRUE(a && b);
         EXPECT_NE(a->path, b->path);
         EXPECT_NE(a->stored, b->stored);
-        EXPECT_TRUE(QFileInfo(a->path).fileName().startsWith("20261211093015250"));
+        EXPECT_TRUE(QFileInfo(a->path).fileName().startsWith("20261211093015-")) << a->path.toStdString();
         EXPECT_TRUE(QFile::exists(a->path) && QFile::exists(b->path));
         const QString mode = model == RecorderModel::H ? "录音登陆H型" : "录音登陆Q型";
         EXPECT_EQ(QFileInfo(recordingPath(a->stored, mode, dir.path())).canonicalFilePath(),

@@ -97,6 +97,7 @@ TEST_P(RecordingBoxFormTest, ARecordedCallOpensItsWindowAndItsRecordingReachesTh
 
     for (const char* mode : {"录音登陆H型", "录音登陆Q型"}) {
         SCOPED_TRACE(mode);
+        messages.clear();
         const LoginValues login = recording(QString::fromUtf8(mode));
         LoginValues::current() = login;
         setSimulatedCallerIdScript(script("1 13911112222\n1 摘机\n1 挂机\n"));
