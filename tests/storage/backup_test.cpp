@@ -242,6 +242,21 @@ TEST(BackupFileNameTest, TheEnginesExtensionOnceAndNeverAnExistingName)
     EXPECT_EQ(maintenance::backupFileName(base + QStringLiteral(".db"), Engine::Sqlite), base + QStringLiteral(" (3).db"));
 }
 
+TEST(BackupToolsTest, AServerNewerThanEveryInstalledToolIsToldWhatToInstall)
+{
+    QTemporaryDir dir;
+    maintenance::Source source;
+    source.target.engine = Engine::Postgres;
+    source.target.host = QStringLiteral("127.0.0.1");
+    source.target.dbname = QStringLiteral("station");
+    source.serverVersion = 990001;  // a major version no machine here has tools for
+    const maintenance::Written w = maintenance::backup(source, dir.filePath(QStringLiteral("station")));
+    EXPECT_FALSE(w.outcome.ok);
+    EXPECT_TRUE(w.outcome.message.startsWith(QStringLiteral("数据文件备份失败！"))) << w.outcome.message.toStdString();
+    EXPECT_TRUE(w.outcome.message.contains(QStringLiteral("postgresql-client-99"))) << w.outcome.message.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TS_BOTH_ENGINES(BackupTest);
 
 } // namespace
