@@ -17,6 +17,7 @@
 #include "app/Uorder_wiring.h"
 #include "app/Ureminder_wiring.h"
 #include "app/Ushuizhan_xinxi.h"
+#include "app/Usms_wiring.h"
 #include "app/Ustaff_wiring.h"
 #include "app/Ustatistics_wiring.h"
 #include "app/Ustock_wiring.h"
@@ -60,6 +61,7 @@ void wireForms(Tmain& main)
     wireCallForms(main);
     wireReminderForms(main);
     wireStatisticsForms(main);
+    wireSmsForms(main);
 }
 
 } // namespace ts
