@@ -18,6 +18,7 @@
 #include "app/Ureminder_wiring.h"
 #include "app/Ushuizhan_xinxi.h"
 #include "app/Ushujv_guanli.h"
+#include "app/Usms_wiring.h"
 #include "app/Ustaff_wiring.h"
 #include "app/Ustatistics_wiring.h"
 #include "app/Ustock_wiring.h"
@@ -71,6 +72,7 @@ void wireForms(Tmain& main)
     wireCallForms(main);
     wireReminderForms(main);
     wireStatisticsForms(main);
+    wireSmsForms(main);
 }
 
 } // namespace ts

@@ -3,6 +3,9 @@
 #include "sms/outbox.h"
 #include "storage/dates.h"
 #include "storage/db.h"
+#include "storage/typed_input.h"
+
+#include <QSet>
 
 namespace ts::sms {
 
@@ -37,6 +40,26 @@ Query Desk::customers(std::optional<Field> field, const QString& text)
     return q;
 }
 
+QString Desk::withNumbers(const QString& box, const QStringList& numbers)
+{
+    QString out = box.trimmed();
+    while (out.endsWith(QLatin1Char(',')))
+        out.chop(1);
+    QSet<QString> held;
+    for (const QString& n : out.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        held.insert(n.trimmed());
+    for (const QString& number : numbers) {
+        const QString n = number.trimmed();
+        if (n.isEmpty() || held.contains(n))
+            continue;
+        if (!out.isEmpty())
+            out += QLatin1Char(',');
+        out += n;
+        held.insert(n);
+    }
+    return out;
+}
+
 Outcome Desk::queue(const Message& m)
 {
     const QString numbers = m.numbers.trimmed();
@@ -46,12 +69,14 @@ Outcome Desk::queue(const Message& m)
         return Outcome::refused(str("请输入短信内容！！"));
     QString at;
     if (m.scheduled) {
-        const QDateTime t = parseDateText(m.at.trimmed());
-        // A time without seconds or a bare date reads too; what is stored is
-        // the full convention, which every station reads the same way.
-        if (!t.isValid())
-            return Outcome::refused(str("定时发送的时间不正确，请按“2026-12-31 08:30:00”的格式输入！！"));
-        at = dbDateTime(t);
+        // A time without seconds reads too; what is stored is the full
+        // convention, which every station reads the same way.
+        const Typed<QDateTime> t = typed::dateTime(m.at, str("定时发送的时间"));
+        if (!t)
+            return m.at.trimmed().isEmpty()
+                       ? t.refusal()
+                       : Outcome::refused(str("定时发送的时间不正确，请按“2026-12-31 08:30:00”的格式输入！！"));
+        at = dbDateTime(*t);
     }
     db_.write([&] { queueAt(db_, m.text, numbers, at); });
     return Outcome::done(str("录入完毕！！"));

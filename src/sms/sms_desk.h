@@ -4,6 +4,7 @@
 #include "storage/rows.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,12 @@ public:
     // Every customer, or those whose 手工编码 is the text, or whose name or
     // address holds it.
     static Query customers(std::optional<Field> field = std::nullopt, const QString& text = {});
+
+    // ">" and ">>" of the send form: the number box with the customers'
+    // numbers added, "," between them. A customer without a number adds
+    // nothing, and a number the box holds already is not added again, so
+    // that nobody pays for or gets the same message twice.
+    static QString withNumbers(const QString& box, const QStringList& numbers);
 
     struct Message {
         QString numbers;  // as typed, "," between numbers

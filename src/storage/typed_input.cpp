@@ -197,4 +197,20 @@ Typed<QTime> time(const QString& text, const QString& name)
     return Typed<QTime>::of(v);
 }
 
+Typed<QDateTime> dateTime(const QString& text, const QString& name)
+{
+    const QString refusal = name + str("必须是日期和时间，例如2008-01-01 08:30！！");
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Typed<QDateTime>::refused(str("请填写") + name + str("！！"));
+    const QStringList parts = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+        return Typed<QDateTime>::refused(refusal);
+    const Typed<QDate> day = date(parts[0], name);
+    const Typed<QTime> at = time(parts[1], name);
+    if (!day || !at)
+        return Typed<QDateTime>::refused(refusal);
+    return Typed<QDateTime>::of(QDateTime(*day, *at));
+}
+
 } // namespace ts::typed

@@ -4,6 +4,7 @@
 #include "storage/outcome.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -116,6 +117,10 @@ Typed<QString> ticketNumber(const QString& text);
 Typed<QDate> date(const QString& text, const QString& name);
 // A time of day: "8:05", "08:05:30".
 Typed<QTime> time(const QString& text, const QString& name);
+// A moment: such a day and such a time with spaces between them
+// ("2026-12-31 08:30", "2026/12/31 8:30:15"). Both are needed: a bare day
+// would quietly mean midnight.
+Typed<QDateTime> dateTime(const QString& text, const QString& name);
 
 } // namespace typed
 

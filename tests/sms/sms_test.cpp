@@ -397,6 +397,9 @@ TEST_P(SmsTest, QueueingChecksItsInputAndStoresTheTimeInTheConvention)
                           Case{{u("138"), u(""), false, {}}, "请输入短信内容！！"},
                           Case{{u("138"), u("内容"), true, u("明天上午")},
                                "定时发送的时间不正确，请按“2026-12-31 08:30:00”的格式输入！！"},
+                          Case{{u("138"), u("内容"), true, u("2026-12-21")},
+                               "定时发送的时间不正确，请按“2026-12-31 08:30:00”的格式输入！！"},
+                          Case{{u("138"), u("内容"), true, u(" ")}, "请填写定时发送的时间！！"},
                           Case{{u("138,139"), u("内容"), true, u("2026/12/21 8:05")}, "录入完毕！！"},
                           Case{{u("138"), u("立即"), false, u("2026-12-21 08:05:00")}, "录入完毕！！"}})
         EXPECT_EQ(desk.queue(c.m).message, u(c.message));
@@ -406,6 +409,23 @@ TEST_P(SmsTest, QueueingChecksItsInputAndStoresTheTimeInTheConvention)
     EXPECT_EQ(r.text(0, u("fssj")), u("2026-12-21 08:05:00"));
     EXPECT_EQ(r.text(1, u("fssj")), QString());
     EXPECT_EQ(r.value(1, u("fasongwanbi")).toBool(), false);
+}
+
+TEST(SmsDesk, NumbersAreAddedOnceEachWithCommasBetween)
+{
+    struct Case {
+        const char* box;
+        QStringList numbers;
+        const char* result;
+    };
+    for (const Case& c : {Case{"", {u("13800000001")}, "13800000001"},
+                          Case{"13800000001", {u("13900000002"), u("13700000003")},
+                               "13800000001,13900000002,13700000003"},
+                          Case{"13800000001,", {u(" 13900000002 ")}, "13800000001,13900000002"},
+                          Case{"13800000001", {u("13800000001"), u(""), u("13900000002"), u("13900000002")},
+                               "13800000001,13900000002"},
+                          Case{"", {u(""), u(" ")}, ""}})
+        EXPECT_EQ(sms::Desk::withNumbers(u(c.box), c.numbers), u(c.result)) << c.box;
 }
 
 TEST_P(SmsTest, CustomerSearchBindsTheTypedText)

@@ -180,6 +180,31 @@ TEST(TypedInput, DatesAndTimes)
     for (const char* bad : {"24:00", "8:60", "8", "8:5", "08:05:60", "-1:00"}) {
         EXPECT_EQ(typed::time(u(bad), u("预约时间")).message(), u("预约时间必须是时间，例如08:30！！")) << bad;
     }
+
+    const struct {
+        const char* text;
+        QDateTime at;  // invalid: refused
+    } moments[] = {
+        {"2026-12-31 08:30", QDateTime(QDate(2026, 12, 31), QTime(8, 30))},
+        {" 2026/1/5   8:05:09 ", QDateTime(QDate(2026, 1, 5), QTime(8, 5, 9))},
+        {"2026-12-31", {}},
+        {"08:30", {}},
+        {"2026-02-30 08:30", {}},
+        {"2026-12-31 24:00", {}},
+        {"2026-12-31T08:30", {}},
+        {"2026-12-31 08:30 pm", {}},
+        {"明天上午", {}},
+    };
+    for (const auto& c : moments) {
+        const Typed<QDateTime> t = typed::dateTime(u(c.text), u("发送时间"));
+        EXPECT_EQ(t.ok(), c.at.isValid()) << c.text;
+        if (t) {
+            EXPECT_EQ(*t, c.at) << c.text;
+        } else {
+            EXPECT_EQ(t.message(), u("发送时间必须是日期和时间，例如2008-01-01 08:30！！")) << c.text;
+        }
+    }
+    EXPECT_EQ(typed::dateTime(u(" "), u("发送时间")).message(), u("请填写发送时间！！"));
 }
 
 } // namespace
