@@ -11,6 +11,7 @@
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Ucustomer_wiring.h"
 #include "app/Ugongzuo_moshi.h"
+#include "app/Uinitialisation_wiring.h"
 #include "app/Uiou_wiring.h"
 #include "app/Umain.h"
 #include "app/Umoney_wiring.h"
@@ -60,6 +61,7 @@ void wireForms(Tmain& main)
     wireCallForms(main);
     wireReminderForms(main);
     wireStatisticsForms(main);
+    wireInitialisationForms(main);
 }
 
 } // namespace ts
