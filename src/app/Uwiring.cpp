@@ -11,6 +11,7 @@
 #include "app/Ucaozuoyuan_list.h"
 #include "app/Ucustomer_wiring.h"
 #include "app/Ugongzuo_moshi.h"
+#include "app/Uinitialisation_wiring.h"
 #include "app/Uiou_wiring.h"
 #include "app/Umain.h"
 #include "app/Umoney_wiring.h"
@@ -73,6 +74,7 @@ void wireForms(Tmain& main)
     wireReminderForms(main);
     wireStatisticsForms(main);
     wireSmsForms(main);
+    wireInitialisationForms(main);
 }
 
 } // namespace ts

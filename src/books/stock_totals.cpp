@@ -110,4 +110,67 @@ void forget(Db& db, const QString& product)
     db.run(QStringLiteral("delete from 库存总表 where 产品名称=:name"), {{QStringLiteral("name"), product}});
 }
 
+namespace {
+
+// A row by the texts a list showed for it: a row without a warehouse or a
+// product (an earlier build's leftovers) is listed with an empty text.
+const char* const kRowOf = "coalesce(库房名称,'')=coalesce(:oldW,'') and coalesce(产品名称,'')=coalesce(:oldP,'')";
+
+Binds rowOf(const QString& warehouse, const QString& product)
+{
+    return {{QStringLiteral("oldW"), warehouse}, {QStringLiteral("oldP"), product}};
+}
+
+Binds openingBinds(const Opening& o)
+{
+    return {{QStringLiteral("w"), o.warehouse},
+            {QStringLiteral("p"), o.product},
+            {QStringLiteral("id"), o.productId ? QVariant(o.productId) : QVariant()},
+            {QStringLiteral("n"), o.n}};
+}
+
+} // namespace
+
+OpeningWrite addOpening(Db& db, const Opening& o)
+{
+    db.requireTransaction("stock::addOpening");
+    return db.run(QStringLiteral("insert into 库存总表 (库房名称,产品编号,产品名称,数量) values (:w,:id,:p,:n) "
+                                 "on conflict (产品名称,库房名称) do nothing"),
+                  openingBinds(o))
+                   > 0
+               ? OpeningWrite::Written
+               : OpeningWrite::Taken;
+}
+
+OpeningWrite changeOpening(Db& db, const QString& warehouse, const QString& product, const Opening& o)
+{
+    db.requireTransaction("stock::changeOpening");
+    Binds other = rowOf(warehouse, product);
+    other.insert(QStringLiteral("w"), o.warehouse);
+    other.insert(QStringLiteral("p"), o.product);
+    // Another row of the new product and warehouse keeps its own count; the
+    // unique key would refuse the update anyway, with the engine's words.
+    if (!db.select(QStringLiteral("select 1 from 库存总表 where 库房名称=:w and 产品名称=:p and not (%1)")
+                       .arg(QString::fromUtf8(kRowOf)),
+                   other)
+             .isEmpty())
+        return OpeningWrite::Taken;
+    Binds b = openingBinds(o);
+    b.insert(rowOf(warehouse, product));
+    return db.run(QStringLiteral("update 库存总表 set 库房名称=:w,产品名称=:p,产品编号=:id,数量=:n where ")
+                      + QString::fromUtf8(kRowOf),
+                  b)
+                   > 0
+               ? OpeningWrite::Written
+               : OpeningWrite::Missing;
+}
+
+OpeningWrite removeOpening(Db& db, const QString& warehouse, const QString& product)
+{
+    db.requireTransaction("stock::removeOpening");
+    return db.run(QStringLiteral("delete from 库存总表 where ") + QString::fromUtf8(kRowOf), rowOf(warehouse, product)) > 0
+               ? OpeningWrite::Written
+               : OpeningWrite::Missing;
+}
+
 } // namespace ts::stock

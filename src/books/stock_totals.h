@@ -67,5 +67,27 @@ void dropEmptyRowsWithoutWarehouse(Db& db);
 // The product's rows in every warehouse, gone with the product itself.
 void forget(Db& db, const QString& product);
 
+// ---- opening stock, typed in when a station starts with the program ----
+
+// The count a warehouse holds of a product that day, written as it is
+// typed: no receipt stands behind it, and its value 金额 is left alone.
+struct Opening {
+    QString warehouse;
+    QString product;
+    qint64 productId = 0;  // 产品编号; 0: a name the product list does not hold
+    int n = 0;
+};
+enum class OpeningWrite {
+    Written,
+    Taken,    // the warehouse already holds a row for the product: nothing written
+    Missing,  // the row to change or remove is gone: nothing written
+};
+// A new row.
+OpeningWrite addOpening(Db& db, const Opening& o);
+// The row of `warehouse` and `product` (an empty text matches a row without
+// one) becomes `o`.
+OpeningWrite changeOpening(Db& db, const QString& warehouse, const QString& product, const Opening& o);
+OpeningWrite removeOpening(Db& db, const QString& warehouse, const QString& product);
+
 } // namespace stock
 } // namespace ts

@@ -19,6 +19,28 @@ void journalOut(Db& db, const EmptyIssue& i)
             {QStringLiteral("remark"), i.remark.isEmpty() ? QVariant() : QVariant(i.remark)}});
 }
 
+// A row by the texts a list showed for it.
+const char* const kRowOf = "coalesce(库房名称,'')=coalesce(:oldW,'') and coalesce(产品名称,'')=coalesce(:oldP,'')";
+
+Binds rowOf(const QString& warehouse, const QString& product)
+{
+    return {{QStringLiteral("oldW"), warehouse}, {QStringLiteral("oldP"), product}};
+}
+
+// Whether the warehouse (an empty text: none) has a row of `product` other
+// than the one of `oldProduct`. Rows without a warehouse have no unique key
+// to refuse a second one, so the check runs one station at a time.
+bool taken(Db& db, const QString& warehouse, const QString& oldProduct, const QString& product)
+{
+    db.serialise(QStringLiteral("空桶库存表"));
+    Binds b = rowOf(warehouse, oldProduct);
+    b.insert(QStringLiteral("p"), product);
+    return !db.select(QStringLiteral("select 1 from 空桶库存表 where coalesce(库房名称,'')=coalesce(:oldW,'') "
+                                     "and 产品名称=:p and coalesce(产品名称,'')<>coalesce(:oldP,'')"),
+                      b)
+                .isEmpty();
+}
+
 } // namespace
 
 void bookReturn(Db& db, const EmptyReturn& r)
@@ -99,6 +121,37 @@ void forget(Db& db, const QString& product)
 {
     db.requireTransaction("emptyStock::forget");
     db.run(QStringLiteral("delete from 空桶库存表 where 产品名称=:name"), {{QStringLiteral("name"), product}});
+}
+
+OpeningWrite addOpening(Db& db, const Opening& o)
+{
+    db.requireTransaction("emptyStock::addOpening");
+    if (taken(db, QString(), QString(), o.product))
+        return OpeningWrite::Taken;
+    db.run(QStringLiteral("insert into 空桶库存表 (产品名称,数量) values (:p,:n)"),
+           {{QStringLiteral("p"), o.product}, {QStringLiteral("n"), o.n}});
+    return OpeningWrite::Written;
+}
+
+OpeningWrite changeOpening(Db& db, const QString& warehouse, const QString& product, const Opening& o)
+{
+    db.requireTransaction("emptyStock::changeOpening");
+    if (taken(db, warehouse, product, o.product))
+        return OpeningWrite::Taken;
+    Binds b = rowOf(warehouse, product);
+    b.insert(QStringLiteral("p"), o.product);
+    b.insert(QStringLiteral("n"), o.n);
+    return db.run(QStringLiteral("update 空桶库存表 set 产品名称=:p,数量=:n where ") + QString::fromUtf8(kRowOf), b) > 0
+               ? OpeningWrite::Written
+               : OpeningWrite::Missing;
+}
+
+OpeningWrite removeOpening(Db& db, const QString& warehouse, const QString& product)
+{
+    db.requireTransaction("emptyStock::removeOpening");
+    return db.run(QStringLiteral("delete from 空桶库存表 where ") + QString::fromUtf8(kRowOf), rowOf(warehouse, product)) > 0
+               ? OpeningWrite::Written
+               : OpeningWrite::Missing;
 }
 
 } // namespace ts::emptyStock

@@ -63,6 +63,26 @@ int count(Db& db, const QString& product, const QString& warehouse);
 // itself (inside the caller's transaction).
 void forget(Db& db, const QString& product);
 
+// ---- opening counts, typed in when a station starts with the program ----
+
+// The empty buckets of a product on hand that day, written as typed and
+// without a journal row. A new count names no warehouse; a count changed
+// keeps the warehouse its row has.
+struct Opening {
+    QString product;
+    int n = 0;
+};
+enum class OpeningWrite {
+    Written,
+    Taken,    // the product has a count there already: nothing written
+    Missing,  // the row to change or remove is gone: nothing written
+};
+// Inside the caller's transaction, each of them. Rows are named by the
+// texts a list shows for them: an empty text matches a row without one.
+OpeningWrite addOpening(Db& db, const Opening& o);
+OpeningWrite changeOpening(Db& db, const QString& warehouse, const QString& product, const Opening& o);
+OpeningWrite removeOpening(Db& db, const QString& warehouse, const QString& product);
+
 } // namespace emptyStock
 
 } // namespace ts

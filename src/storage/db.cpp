@@ -470,6 +470,28 @@ QString Db::typeName(ColKind kind, int width) const
     return QStringLiteral("text");
 }
 
+void Db::restartCounter(const QString& table, const QString& column)
+{
+    requireTransaction("restartCounter");
+    if (engine() == Engine::Sqlite) {
+        // AUTOINCREMENT keeps the highest number ever given in
+        // sqlite_sequence, which exists once any such table has had a row;
+        // without that row an empty table starts again from 1.
+        if (!scalar(QStringLiteral("select 1 from sqlite_master where type='table' and name='sqlite_sequence'")).isNull())
+            run(QStringLiteral("delete from sqlite_sequence where name=:t"), {{QStringLiteral("t"), table}});
+        return;
+    }
+    // The sequence behind an identity or serial column, named as the engine
+    // gives it; a restart, unlike setval(), is rolled back with the
+    // transaction.
+    const QString sequence = scalar(QStringLiteral("select pg_get_serial_sequence(:t, :c)"),
+                                    {{QStringLiteral("t"), table}, {QStringLiteral("c"), column.toLower()}})
+                                 .toString();
+    if (sequence.isEmpty())
+        throw DbError(QStringLiteral("%1.%2 is no auto-numbered column").arg(table, column), QString());
+    exec(QStringLiteral("alter sequence %1 restart with 1").arg(sequence)).finish();
+}
+
 void Db::begin()
 {
     // IMMEDIATE takes the write lock at once, so two stations cannot both

@@ -145,6 +145,12 @@ public:
     // Engine column type for a kind of column of the schema.
     QString typeName(ColKind kind, int width) const;
 
+    // Inside a transaction, on a table that holds no rows any more: its
+    // auto-numbered column (ColKind::Counter) gives 1 to the next new row,
+    // as a table created afresh would. Undone with the transaction on both
+    // engines.
+    void restartCounter(const QString& table, const QString& column);
+
     bool inTransaction() const { return depth_ > 0; }
     // For writes that belong to their caller's operation: throws when no
     // transaction is open, since a lone write could be left half-done.

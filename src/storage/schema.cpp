@@ -30,8 +30,9 @@ SchemaPart storagePart()
         }),
     };
     // A yes/no column's default is changed in SQLite's own catalog: it has
-    // no statement for it.
-    p.otherObjects = {QStringLiteral("sqlite_master")};
+    // no statement for it. An auto-numbered column starts again from 1 when
+    // its row of sqlite_sequence goes.
+    p.otherObjects = {QStringLiteral("sqlite_master"), QStringLiteral("sqlite_sequence")};
     // The schema just written already is the newest: the upgrade statements
     // and the program's steps count as done, so the first start runs none.
     p.seed = [](Db& db) {

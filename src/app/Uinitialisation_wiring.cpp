@@ -1,0 +1,23 @@
+#include "app/Uinitialisation_wiring.h"
+
+#include "app/Ukongtong_chushihua.h"
+#include "app/Ukucun_chushihua.h"
+#include "app/Umain.h"
+#include "app/Uqiandan_chushihua.h"
+#include "app/Ushujv_chushihua.h"
+#include "widgets/form_registry.h"
+
+namespace ts {
+
+void wireInitialisationForms(Tmain& main)
+{
+    FormRegistry& forms = FormRegistry::instance();
+    forms.add<Tshujv_chushihua>();
+    forms.add<Tkongtong_chushihua>();
+    forms.add<Tkucun_chushihua>();
+    forms.add<Tqiandan_chushihua>();
+    main.registerForm(QStringLiteral("Tshujv_chushihua"),
+                      [](QWidget* parent) { openModal(QStringLiteral("Tshujv_chushihua"), parent); });
+}
+
+} // namespace ts
