@@ -5,6 +5,7 @@
 #include "app/Umain.h"
 #include "app/Uqiandan_chushihua.h"
 #include "app/Ushujv_chushihua.h"
+#include "app/Ushujv_guanli.h"
 #include "widgets/form_registry.h"
 
 namespace ts {
@@ -12,7 +13,12 @@ namespace ts {
 void wireInitialisationForms(Tmain& main)
 {
     FormRegistry& forms = FormRegistry::instance();
-    forms.add<Tshujv_chushihua>();
+    // Nothing is cleared before a copy of everything is made.
+    forms.add(QStringLiteral("Tshujv_chushihua"), []() -> QWidget* {
+        auto* form = new Tshujv_chushihua;
+        form->setBackupStep([form] { return Tshujv_guanli::backupFirst(form, QString::fromUtf8("初始化前")); });
+        return form;
+    });
     forms.add<Tkongtong_chushihua>();
     forms.add<Tkucun_chushihua>();
     forms.add<Tqiandan_chushihua>();

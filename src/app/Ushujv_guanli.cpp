@@ -7,6 +7,8 @@
 #include "widgets/form_helpers.h"
 #include "widgets/messages.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -125,6 +127,23 @@ bool Tshujv_guanli::backupTo(const QString& chosen)
     }
     Messages::instance().information(this, w.outcome.message + QLatin1Char('\n') + w.file);
     return true;
+}
+
+Outcome Tshujv_guanli::backupFirst(QWidget* parent, const QString& tag)
+{
+    const maintenance::Source source = maintenance::sourceOf(appDb());
+    const QString folder = source.target.engine == Engine::Sqlite ? QFileInfo(source.target.file).absolutePath()
+                                                                   : programDir();
+    const QString chosen = QDir(folder).filePath(QStringLiteral("tongshui-%1-%2")
+                                                     .arg(tag, QDateTime::currentDateTime().toString(
+                                                                   QStringLiteral("yyyyMMdd-HHmmss"))));
+    const maintenance::Written w = runBeside(parent, str("正在备份数据……"), [&](const maintenance::Progress& p) {
+        return maintenance::backup(source, chosen, p);
+    });
+    if (!w.outcome)
+        return Outcome::refused(w.outcome.message);
+    Messages::instance().information(parent, str("数据已先备份到：") + w.file);
+    return Outcome::done();
 }
 
 void Tshujv_guanli::restore()

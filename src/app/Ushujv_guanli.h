@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/outcome.h"
 #include "widgets/form_registry.h"
 
 class QPushButton;
@@ -21,6 +22,12 @@ public:
     // runs beside the window with a progress box; true when it was done.
     bool backupTo(const QString& chosen);
     bool restoreFrom(const QString& file);
+
+    // A backup made by the program before work that cannot be undone (数据初始化):
+    // "tongshui-<tag>-yyyyMMdd-HHmmss" beside the database (SQLite) or in
+    // the program folder (PostgreSQL), with progress over `parent`; the
+    // operator is told where it went. Refused when the copy failed.
+    static Outcome backupFirst(QWidget* parent, const QString& tag);
 
 public slots:
     void backup();   // 备份

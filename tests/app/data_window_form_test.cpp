@@ -1,4 +1,12 @@
+#include "app/Umain.h"
+#include "app/Ushujv_chushihua.h"
 #include "app/Ushujv_guanli.h"
+#include "app/Uwiring.h"
+#include "app/data_initialisation.h"
+#include "session/app_context.h"
+#include "session/login_values.h"
+#include "widgets/form_registry.h"
+#include "storage/backup.h"
 #include "storage/db.h"
 #include "support/builders.h"
 #include "support/forms/form_fixture.h"
@@ -7,7 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace ts;
 using namespace ts::test;
@@ -55,6 +67,34 @@ TEST_P(DataWindowFormTest, ABackupTakenFromTheWindowIsPutBackFromIt)
     ASSERT_EQ(messages.errors.size(), 1);
     EXPECT_TRUE(messages.errors.first().startsWith(QStringLiteral("数据文件恢复失败！"))) << messages.errors.first().toStdString();
     EXPECT_EQ(lines(), 1);
+}
+
+// The initialisation window as the main window opens it copies everything
+// before it clears a row.
+TEST_P(DataWindowFormTest, InitialisationMakesABackupFirst)
+{
+    setProgramDir(dir_.path());
+    addCustomer(db(), {{"客户姓名", "张三"}});
+    Tmain main(LoginValues::current());
+    wireForms(main);
+    auto* form = FormRegistry::instance().get<Tshujv_chushihua>();
+    ASSERT_NE(form, nullptr);
+    form->show();
+    child<QCheckBox>(form, "客户数据")->setChecked(true);
+    child<QLineEdit>(form, "数据初始化密码")->setText(QStringLiteral("540216"));
+    messages.expectQuestion(DataInitialisation::questionText(), true);
+    QTest::mouseClick(child<QPushButton>(form, "清除数据"), Qt::LeftButton);
+    ASSERT_EQ(messages.informations.size(), 2) << messages.informations.join('\n').toStdString();
+    EXPECT_EQ(messages.informations.last(), QStringLiteral("数据初始化完毕,请关闭程序再打开程序！！"));
+    const QString said = messages.informations.first();
+    ASSERT_TRUE(said.startsWith(QStringLiteral("数据已先备份到："))) << said.toStdString();
+    const QString file = said.mid(QStringLiteral("数据已先备份到：").size());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("tongshui-初始化前-"))) << file.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from 客户资料")).toInt(), 0);
+    // The copy still holds the customer: put back, he is there again.
+    ASSERT_TRUE(maintenance::restore(maintenance::sourceOf(db()), file).outcome.ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from 客户资料")).toInt(), 1);
+    form->close();
 }
 
 TS_BOTH_ENGINES(DataWindowFormTest);
