@@ -15,7 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <unistd.h>
 
@@ -92,7 +94,26 @@ bool column(RawSqlite& db, const QString& sql, QStringList* out, QString* error)
 // The tables every database of this program has had from the start.
 const char* const kOurTables[] = {"版本号", "登陆", "客户资料", "产品销售开票"};
 
-FileCheck checkSqlite(const QString& file, bool full)
+// How much of a file's pages a check reads: every page and every index
+// entry, every page's structure, or none (the file was just copied from a
+// snapshot whose pages were checked).
+enum class Depth { Full, Quick, Tables };
+
+// Runs an integrity pragma and says what is wrong; empty when all is well.
+QString integrityProblem(RawSqlite& db, Depth depth)
+{
+    if (depth == Depth::Tables)
+        return {};
+    QStringList integrity;
+    QString error;
+    if (!column(db, depth == Depth::Full ? str("pragma integrity_check") : str("pragma quick_check"), &integrity, &error))
+        return error;
+    if (integrity != QStringList{str("ok")})
+        return integrity.mid(0, 3).join(str("；"));
+    return {};
+}
+
+FileCheck checkSqlite(const QString& file, Depth depth)
 {
     FileCheck c;
     QString error;
@@ -115,13 +136,9 @@ FileCheck checkSqlite(const QString& file, bool full)
             c.problem = str("该文件不是本系统的数据库（缺少表 %1）").arg(str(t));
             return c;
         }
-    QStringList integrity;
-    if (!column(db, full ? str("pragma integrity_check") : str("pragma quick_check"), &integrity, &error)) {
-        c.problem = str("该数据库文件已经损坏：") + error;
-        return c;
-    }
-    if (integrity != QStringList{str("ok")}) {
-        c.problem = str("该数据库文件已经损坏：") + integrity.mid(0, 3).join(str("；"));
+    const QString damage = integrityProblem(db, depth);
+    if (!damage.isEmpty()) {
+        c.problem = str("该数据库文件已经损坏：") + damage;
         return c;
     }
     if (tables.contains(str("程序结构版本"))) {
@@ -197,6 +214,90 @@ Outcome copySqlite(const QString& from, const QString& to, bool toIsNew, const P
         if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
             return Outcome::refused(str("无法写入：") + to);
     }
+    return Outcome::done();
+}
+
+// A backup of a database in rollback-journal mode: under one read
+// transaction no writer can change the file (a commit must wait for every
+// reader to let go), so its bytes are copied as they are while a second
+// thread checks the structure of the very same pages. Both read the page
+// cache at once, and the file copy is several times faster than the backup
+// API's page-by-page copy. A database in WAL mode keeps committed pages
+// outside its file: it goes through the backup API instead. `checked` says
+// whether the snapshot's pages were checked here.
+Outcome snapshotSqlite(const QString& from, const QString& to, const Progress& progress, bool* checked)
+{
+    *checked = false;
+    QString error;
+    RawSqlite src;
+    if (!openRaw(src, from, SQLITE_OPEN_READONLY, &error))
+        return Outcome::refused(str("无法打开数据库：") + error);
+    QStringList mode;
+    if (!column(src, str("pragma journal_mode"), &mode, &error))
+        return Outcome::refused(error);
+    if (mode.value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return copySqlite(from, to, true, progress);
+    // The check reads every page once: mapped, without a copy of each.
+    execRaw(src, "pragma mmap_size=2147418112", &error);
+    if (!execRaw(src, "begin; select count(*) from sqlite_master", &error))
+        return Outcome::refused(error);
+
+    // The bytes are read through SQLite's own handle of the file: opening
+    // and closing another descriptor of it would drop every lock this
+    // process holds on it (POSIX locks belong to the process), among them
+    // the read lock that keeps this copy one moment and any write lock of
+    // the program's own connection.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(src.h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return copySqlite(from, to, true, progress);
+    sqlite3_int64 total = 0;
+    if (file->pMethods->xFileSize(file, &total) != SQLITE_OK)
+        return Outcome::refused(str("无法读取数据库文件的大小"));
+
+    std::atomic<bool> cancelled{false};
+    QString copyError;
+    std::thread copier([&] {
+        QFile out(to);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            copyError = out.errorString();
+            return;
+        }
+        QByteArray chunk(4 << 20, Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < total) {
+            const int n = int(std::min<qint64>(chunk.size(), total - done));
+            // Positioned reads: the check beside it reads the same handle.
+            if (file->pMethods->xRead(file, chunk.data(), n, done) != SQLITE_OK) {
+                copyError = str("读取数据库文件出错");
+                return;
+            }
+            if (out.write(chunk.constData(), n) != n) {
+                copyError = out.errorString();
+                return;
+            }
+            done += n;
+            if (progress && !progress(done, total)) {
+                cancelled = true;
+                return;
+            }
+        }
+        if (!out.flush() || ::fsync(out.handle()) != 0)
+            copyError = out.errorString();
+    });
+    // The check stops when the operator cancels the copy.
+    sqlite3_progress_handler(
+        src.h, 20000, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }, &cancelled);
+    const QString damage = integrityProblem(src, Depth::Quick);
+    copier.join();
+    sqlite3_progress_handler(src.h, 0, nullptr, nullptr);
+    execRaw(src, "commit", &error);
+    if (cancelled)
+        return Outcome::refused(str("已取消"));
+    if (!copyError.isEmpty())
+        return Outcome::refused(str("无法写入：") + copyError);
+    if (!damage.isEmpty())
+        return Outcome::refused(str("数据库本身已经损坏，请先修复：") + damage);
+    *checked = true;
     return Outcome::done();
 }
 
@@ -433,7 +534,7 @@ QString backupFileName(const QString& chosen, Engine engine)
 
 FileCheck checkBackup(const QString& file, Engine engine, int serverVersion)
 {
-    return checkVersion(engine == Engine::Sqlite ? checkSqlite(file, true) : checkPostgres(file, serverVersion));
+    return checkVersion(engine == Engine::Sqlite ? checkSqlite(file, Depth::Full) : checkPostgres(file, serverVersion));
 }
 
 Written backup(const Source& source, const QString& chosen, const Progress& progress)
@@ -442,8 +543,9 @@ Written backup(const Source& source, const QString& chosen, const Progress& prog
     const Engine engine = source.target.engine;
     const QString temporary = uniqueTemporary(backupFileName(chosen, engine));
     Outcome copied;
+    bool pagesChecked = false;
     if (engine == Engine::Sqlite) {
-        copied = copySqlite(source.target.file, temporary, true, progress);
+        copied = snapshotSqlite(source.target.file, temporary, progress, &pagesChecked);
     } else {
         QString problem;
         const QString dump = pgTool(QStringLiteral("pg_dump"), source.serverVersion, &problem);
@@ -460,12 +562,13 @@ Written backup(const Source& source, const QString& chosen, const Progress& prog
     if (copied) {
         // Integrity and ours, not the version: a database that a newer build
         // brought up to date is still worth a backup.
-        // The copy is page for page of one moment of the database: the quick
-        // check finds a page damaged or missing on the way; the full check
-        // would only test the database's own indexes again, at eight times
-        // the cost of the copy.
-        const FileCheck c = engine == Engine::Sqlite ? checkSqlite(temporary, false)
-                                                     : checkPostgres(temporary, source.serverVersion);
+        // A copy of a checked snapshot is read for our tables and version
+        // only; one made through the backup API gets the quick check (the
+        // full one would only test the database's own indexes again, at
+        // eight times the cost of the copy).
+        const FileCheck c = engine == Engine::Sqlite
+                                ? checkSqlite(temporary, pagesChecked ? Depth::Tables : Depth::Quick)
+                                : checkPostgres(temporary, source.serverVersion);
         if (!c.ok)
             copied = Outcome::refused(str("备份文件检查未通过：") + c.problem);
     }
