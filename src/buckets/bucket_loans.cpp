@@ -77,13 +77,23 @@ bool undoOrder(Db& db, const QString& document, const QString& product)
     if (document.isEmpty())
         return true;
     const Binds key{{QStringLiteral("doc"), document}, {QStringLiteral("product"), product}};
-    for (const char* open : {"欠桶", "出租桶"})
-        if (!db.scalar(QStringLiteral("select 1 from %1 where 单据编号=:doc and 产品名称=:product "
-                                      "and coalesce(未还数量,0)<>coalesce(桶数,0) limit 1")
-                           .arg(QString::fromUtf8(open)),
-                       key)
-                 .isNull())
-            return false;
+    // One look at all four books: most orders lent and rented nothing, and
+    // a bucket that has come back in part refuses the undo.
+    const Rows seen = db.select(
+        QStringLiteral("select "
+                       "(select count(*) from 欠桶 where 单据编号=:doc and 产品名称=:product) + "
+                       "(select count(*) from 欠桶明细表 where 单据编号=:doc and 产品名称=:product) + "
+                       "(select count(*) from 出租桶 where 单据编号=:doc and 产品名称=:product) + "
+                       "(select count(*) from 出租桶明细 where 单据编号=:doc and 产品名称=:product) as rows_, "
+                       "(select count(*) from 欠桶 where 单据编号=:doc and 产品名称=:product "
+                       "and coalesce(未还数量,0)<>coalesce(桶数,0)) + "
+                       "(select count(*) from 出租桶 where 单据编号=:doc and 产品名称=:product "
+                       "and coalesce(未还数量,0)<>coalesce(桶数,0)) as back"),
+        key);
+    if (seen.value(0, 1).toLongLong() > 0)
+        return false;
+    if (seen.value(0, 0).toLongLong() == 0)
+        return true;
     db.run(QStringLiteral("delete from 欠桶 where 单据编号=:doc and 产品名称=:product"), key);
     db.run(QStringLiteral("delete from 欠桶明细表 where 单据编号=:doc and 产品名称=:product"), key);
     db.run(QStringLiteral("delete from 出租桶 where 单据编号=:doc and 产品名称=:product"), key);

@@ -68,6 +68,9 @@ int undoReturns(Db& db, const QString& document, qint64 orderLineId)
                                                "where 订水单据编号=:doc and 销售开票id=:line "
                                                "group by 产品名称,库房名称"),
                                 key);
+    // Most lines took no empties back: nothing more to do for them.
+    if (rows.isEmpty())
+        return 0;
     int total = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const int n = rows.value(i, QStringLiteral("n")).toInt();
