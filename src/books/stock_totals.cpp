@@ -21,11 +21,21 @@ Taken take(Db& db, const QString& warehouse, const QString& product, qint64 n, b
     QString condition = QStringLiteral(" and cast(coalesce(数量,0) as bigint)-:n between :least and :most");
     if (refuseShortfall)
         condition += QStringLiteral(" and coalesce(数量,0)>=:n");
-    const int changed = db.run(QStringLiteral("update 库存总表 set 数量=coalesce(数量,0)-:n "
-                                              "where 产品名称=:p and 库房名称=:w")
-                                   + condition,
-                               b);
+    // The count it leaves comes back with the update (one row: the
+    // warehouse and product are a unique key), so the usual take is one
+    // statement; only a refused one reads the row to say why.
+    const Rows changedRows = db.select(QStringLiteral("update 库存总表 set 数量=coalesce(数量,0)-:n "
+                                                      "where 产品名称=:p and 库房名称=:w")
+                                           + condition + QStringLiteral(" returning 数量"),
+                                       b);
     Taken t;
+    if (changedRows.size() == 1) {
+        t.found = true;
+        t.after = changedRows.value(0, 0).toLongLong();
+        t.before = t.after + n;
+        return t;
+    }
+    const qint64 changed = changedRows.size();
     const Rows r = db.select(QStringLiteral("select sum(数量) as n, count(*) as c from 库存总表 "
                                             "where 产品名称=:p and 库房名称=:w"),
                              b);
