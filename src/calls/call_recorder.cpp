@@ -319,37 +319,4 @@ void CallRecorder::finishRecording(int channel)
     emit recordingStopped(stored);
 }
 
-RecordingBoxScript::RecordingBoxScript(SimulatedRecordingBox& box, QObject* parent, int intervalMs)
-    : QObject(parent), box_(box)
-{
-    timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, &RecordingBoxScript::next);
-}
-
-bool RecordingBoxScript::load(const QString& file, QString* error)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    lines_ = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    return true;
-}
-
-void RecordingBoxScript::next()
-{
-    while (!lines_.isEmpty()) {
-        const QString line = lines_.takeFirst().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QString error;
-        if (!box_.apply(line, &error))
-            qWarning("%s", qPrintable(error));
-        return;
-    }
-    timer_.stop();
-}
-
 } // namespace ts

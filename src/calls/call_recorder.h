@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calls/simulation_script.h"
+
 #include "calls/recording_box.h"
 
 #include <QHash>
@@ -90,20 +92,13 @@ private:
 
 // Feeds a script to a simulated recording box one line a second, so a
 // station without a box can be shown what a recorded call does.
-class RecordingBoxScript : public QObject {
-    Q_OBJECT
+class RecordingBoxScript : public SimulationScript {
 public:
-    RecordingBoxScript(SimulatedRecordingBox& box, QObject* parent = nullptr, int intervalMs = 1000);
-    // False, with the reason, when the file cannot be read.
-    bool load(const QString& file, QString* error);
-    void start() { timer_.start(); }
-
-private:
-    void next();
-
-    SimulatedRecordingBox& box_;
-    QTimer timer_;
-    QStringList lines_;
+    RecordingBoxScript(SimulatedRecordingBox& box, QObject* parent = nullptr, int intervalMs = 1000)
+        : SimulationScript([&box](const QString& line, QString* error) { return box.apply(line, error); }, parent,
+                           intervalMs)
+    {
+    }
 };
 
 } // namespace ts

@@ -126,37 +126,4 @@ void CallerIdBoxPoller::poll()
     }
 }
 
-CallerIdScript::CallerIdScript(SimulatedCallerIdBox& box, QObject* parent, int intervalMs)
-    : QObject(parent), box_(box)
-{
-    timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, &CallerIdScript::next);
-}
-
-bool CallerIdScript::load(const QString& file, QString* error)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    lines_ = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    return true;
-}
-
-void CallerIdScript::next()
-{
-    while (!lines_.isEmpty()) {
-        const QString line = lines_.takeFirst().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QString error;
-        if (!box_.apply(line, &error))
-            qWarning("%s", qPrintable(error));
-        return;
-    }
-    timer_.stop();
-}
-
 } // namespace ts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calls/simulation_script.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -109,20 +111,13 @@ private:
 
 // Feeds a script to a simulated box one line a second, so a station without
 // a box can be shown what a call does.
-class CallerIdScript : public QObject {
-    Q_OBJECT
+class CallerIdScript : public SimulationScript {
 public:
-    CallerIdScript(SimulatedCallerIdBox& box, QObject* parent = nullptr, int intervalMs = 1000);
-    // False, with the reason, when the file cannot be read.
-    bool load(const QString& file, QString* error);
-    void start() { timer_.start(); }
-
-private:
-    void next();
-
-    SimulatedCallerIdBox& box_;
-    QTimer timer_;
-    QStringList lines_;
+    CallerIdScript(SimulatedCallerIdBox& box, QObject* parent = nullptr, int intervalMs = 1000)
+        : SimulationScript([&box](const QString& line, QString* error) { return box.apply(line, error); }, parent,
+                           intervalMs)
+    {
+    }
 };
 
 } // namespace ts
