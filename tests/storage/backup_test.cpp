@@ -15,7 +15,9 @@
 #include <QSqlQuery>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <thread>
 
 namespace ts {
@@ -256,6 +258,58 @@ TEST(BackupToolsTest, AServerNewerThanEveryInstalledToolIsToldWhatToInstall)
     EXPECT_TRUE(w.outcome.message.contains(QStringLiteral("postgresql-client-99"))) << w.outcome.message.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// A station killed at any moment of a restore leaves the database as it was
+// or as the backup has it, never a mix, and never a damaged file. SQLite
+// only: a killed station's pg_restore and psql would run on without it.
+class RestoreKillTest : public BackupTest {};
+
+TEST_P(RestoreKillTest, AStationKilledWhileItRestoresLeavesTheOldContentsOrTheNew)
+{
+    db().write([&] {
+        for (int i = 0; i < 10000; ++i)
+            test::addOrderLine(db(), {{"单据编号", QStringLiteral("20261211%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                      {"购物日期", "2026-12-11"},
+                                      {"产品名称", "桶装水"},
+                                      {"数量", 1 + i % 3},
+                                      {"地址", QStringLiteral("花园路%1号").arg(i)}});
+    });
+    const Picture before = pictureOf(db());
+    const QString full = backupNow(QStringLiteral("full"));
+    db().write([&] { db().run(QStringLiteral("delete from 产品销售开票 where id % 2 = 0")); });
+    const Picture after = pictureOf(db());
+    const QString half = backupNow(QStringLiteral("half"));
+    ASSERT_NE(before, after);
+
+    std::mt19937 random(17);
+    int old = 0, restored = 0, midway = 0;
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        auto station = start({QStringLiteral("restore"), full});
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 150));
+        station->kill();
+        station->waitForFinished();
+        // A journal left behind: killed in the middle of writing the pages.
+        if (QFileInfo(db().target().file + QStringLiteral("-journal")).size() > 0)
+            ++midway;
+        // The next reader rolls a hot journal back, as a station starting
+        // after the killed one would.
+        const Picture now = pictureOf(db());
+        EXPECT_TRUE(now == before || now == after) << now.lines;
+        EXPECT_EQ(db().scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+        if (now == before) {
+            ++restored;
+            ASSERT_TRUE(maintenance::restore(source(), half).outcome.ok);
+        } else {
+            ++old;
+        }
+    }
+    std::printf("restores killed: %d left the contents as they were (%d of them half-way through the pages), "
+                "%d had put the backup in\n",
+                old, midway, restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RestoreKillTest, ::testing::Values(Engine::Sqlite), test::engineName);
 
 TS_BOTH_ENGINES(BackupTest);
 

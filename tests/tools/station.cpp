@@ -60,6 +60,8 @@
 //   ts_station TARGET checkout DAY REPLACE
 //       one checkout of DAY (yyyy-MM-dd); REPLACE "yes" when the operator
 //       agreed to replace a stored one, "no" when none was there to ask.
+//   ts_station TARGET restore FILE
+//       puts the backup FILE in place of the database (数据恢复)
 //   ts_station TARGET send-sms PROGRAM_DIR
 //       the SMS sender ticking quickly, with the gateway host of the
 //       shezhi.ini in PROGRAM_DIR, until it finds nothing to send;
@@ -90,6 +92,7 @@
 #include "stock/product_types.h"
 #include "stock/products.h"
 #include "stock/stock_movements.h"
+#include "storage/backup.h"
 #include "storage/db.h"
 
 #include <QCoreApplication>
@@ -588,6 +591,9 @@ int main(int argc, char** argv)
                        QDateTime::currentDateTime())
                 .outcome;
         });
+    } else if (op == QLatin1String("restore") && a.size() == 4) {
+        const maintenance::Source source = maintenance::sourceOf(*db);
+        attempt([&] { return maintenance::restore(source, a.at(3)).outcome; });
     } else if (op == QLatin1String("send-sms") && a.size() == 4) {
         return sendSms(*db, a.at(3));
     } else if (op == QLatin1String("confirm-orders") && a.size() >= 6) {
