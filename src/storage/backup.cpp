@@ -395,6 +395,13 @@ Run runPipeline(const QList<std::pair<QString, QStringList>>& steps, const QProc
         if (last.state() == QProcess::NotRunning)
             break;
         r.out += last.readAllStandardOutput();
+        // Waiting on the last process drains its pipes only: the error
+        // output of the ones feeding it is taken in here, so that a full
+        // pipe never stops them.
+        for (std::size_t i = 0; i + 1 < procs.size(); ++i) {
+            procs[i]->setReadChannel(QProcess::StandardError);
+            procs[i]->waitForReadyRead(0);
+        }
         if (progress && !progress(0, 0)) {
             // A psql that dies inside its transaction leaves nothing done.
             for (auto& q : procs)
@@ -560,12 +567,11 @@ Written backup(const Source& source, const QString& chosen, const Progress& prog
         }
     }
     if (copied) {
-        // Integrity and ours, not the version: a database that a newer build
-        // brought up to date is still worth a backup.
-        // A copy of a checked snapshot is read for our tables and version
-        // only; one made through the backup API gets the quick check (the
-        // full one would only test the database's own indexes again, at
-        // eight times the cost of the copy).
+        // Ours and whole, not the version: a database that a newer build
+        // brought up to date is still worth a backup. A copy of a checked
+        // snapshot is read for our tables only; one made through the backup
+        // API gets the quick check (the full one would only test the
+        // database's own indexes again, at many times the cost of the copy).
         const FileCheck c = engine == Engine::Sqlite
                                 ? checkSqlite(temporary, pagesChecked ? Depth::Tables : Depth::Quick)
                                 : checkPostgres(temporary, source.serverVersion);
