@@ -155,6 +155,9 @@ OpeningWrite addOpening(Db& db, const Opening& o)
 OpeningWrite changeOpening(Db& db, const QString& warehouse, const QString& product, const Opening& o)
 {
     db.requireTransaction("stock::changeOpening");
+    // Two stations moving rows onto the same warehouse and product take
+    // turns, so the second is told, not met by the unique key's error.
+    db.serialise(kOpeningLock);
     Binds other = rowOf(warehouse, product);
     other.insert(QStringLiteral("w"), o.warehouse);
     other.insert(QStringLiteral("p"), o.product);

@@ -69,6 +69,10 @@ void forget(Db& db, const QString& product);
 
 // ---- opening stock, typed in when a station starts with the program ----
 
+// Changing an opening row checks that no other row holds its new warehouse
+// and product, one station at a time.
+inline const QString kOpeningLock = QStringLiteral("库存总表.期初");
+
 // The count a warehouse holds of a product that day, written as it is
 // typed: no receipt stands behind it, and its value 金额 is left alone.
 struct Opening {

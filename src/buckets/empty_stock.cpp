@@ -32,7 +32,7 @@ Binds rowOf(const QString& warehouse, const QString& product)
 // to refuse a second one, so the check runs one station at a time.
 bool taken(Db& db, const QString& warehouse, const QString& oldProduct, const QString& product)
 {
-    db.serialise(QStringLiteral("空桶库存表"));
+    db.serialise(kOpeningLock);
     Binds b = rowOf(warehouse, oldProduct);
     b.insert(QStringLiteral("p"), product);
     return !db.select(QStringLiteral("select 1 from 空桶库存表 where coalesce(库房名称,'')=coalesce(:oldW,'') "

@@ -65,6 +65,10 @@ void forget(Db& db, const QString& product);
 
 // ---- opening counts, typed in when a station starts with the program ----
 
+// Rows without a warehouse have no unique key: the check that a product has
+// no count yet runs one station at a time.
+inline const QString kOpeningLock = QStringLiteral("空桶库存表.期初");
+
 // The empty buckets of a product on hand that day, written as typed and
 // without a journal row. A new count names no warehouse; a count changed
 // keeps the warehouse its row has.
