@@ -170,6 +170,7 @@ Tkehu_list::Tkehu_list(QWidget* parent)
     buttons->addStretch();
 
     grid_ = new DataGrid(this);
+    connect(grid_, &DataGrid::counted, this, [this] { count_->setText(CustomerList::countText(grid_->rowCount())); });
     grid_->setObjectName(QStringLiteral("客户列表"));
     grid_->setColumns(gridColumns());
     grid_->setSortable(true);
@@ -318,15 +319,15 @@ void Tkehu_list::runSearch(const CustomerFilter& f, qint64 keepId, bool toLast)
     if (!runAction(this, [&] { grid_->load(appDb(), CustomerList(appDb()).search(f)); }))
         return;
     stack_->setCurrentWidget(grid_);
-    count_->setText(CustomerList::countText(grid_->rowCount()));
-    int row = grid_->rowCount() > 0 ? 0 : -1;
-    if (toLast)
+    // The count of a long list comes a moment after its first page (counted()).
+    if (!grid_->isCounted())
+        count_->clear();
+    int row = grid_->isEmpty() ? -1 : 0;
+    const int kept = keepId != 0 ? grid_->findRow(QStringLiteral("id"), keepId) : -1;
+    if (kept >= 0)
+        row = kept;
+    else if (toLast)
         row = grid_->rowCount() - 1;
-    if (keepId != 0) {
-        const int kept = grid_->findRow(QStringLiteral("id"), keepId);
-        if (kept >= 0)
-            row = kept;
-    }
     if (row >= 0)
         grid_->setCurrentRow(row);
     showTickets(row);

@@ -3,8 +3,10 @@
 #include "storage/dates.h"
 #include "storage/money.h"
 #include "storage/schema.h"
+#include "storage/side_reader.h"
 
 #include <QFileInfo>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -173,12 +175,38 @@ Db::Db(const DbTarget& target, const QString& connectionName)
 
 Db::~Db()
 {
+    side_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
             db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QFuture<Rows> Db::selectAside(const Query& q)
+{
+    // An in-memory SQLite database is this connection's alone; an open
+    // transaction's rows are not yet anybody else's.
+    const bool sideSees = !inTransaction()
+                          && (target_.engine == Engine::Postgres
+                              || (!target_.file.isEmpty() && !target_.file.startsWith(QStringLiteral(":memory:"))
+                                  && !target_.file.contains(QStringLiteral("mode=memory"))));
+    if (sideSees) {
+        if (!side_)
+            side_ = std::make_unique<SideReader>(target_);
+        return side_->read(q);
+    }
+    QPromise<Rows> promise;
+    QFuture<Rows> future = promise.future();
+    promise.start();
+    try {
+        promise.addResult(select(q));
+    } catch (...) {
+        promise.setException(std::current_exception());
+    }
+    promise.finish();
+    return future;
 }
 
 QSqlDatabase Db::handle() const

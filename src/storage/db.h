@@ -3,6 +3,7 @@
 #include "storage/outcome.h"
 #include "storage/rows.h"
 
+#include <QFuture>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace ts {
+
+class SideReader;
 
 enum class Engine { Sqlite, Postgres };
 
@@ -120,6 +123,12 @@ public:
     // Runs a select and reads every row (see Rows for how values come back).
     Rows select(const QString& sql, const Binds& binds = {});
     Rows select(const Query& q) { return select(q.sql, q.binds); }
+    // Runs a select on a second connection of this program, in a thread of
+    // its own (see SideReader), for an answer that may come a moment later
+    // than the caller goes on: the count of a long list under its first
+    // page. Inside a transaction, or on a database that only this
+    // connection can see, it runs here and the future is ready at once.
+    QFuture<Rows> selectAside(const Query& q);
     // Runs a statement that returns no rows; gives the number of rows it
     // changed.
     int run(const QString& sql, const Binds& binds = {});
@@ -204,6 +213,7 @@ private:
     int savepoints_ = 0;  // names the next savepoint
     int ownerDelivery_ = 0;  // EventDelivery::depth() when the outermost began
     std::vector<std::function<void()>> afterCommit_;
+    std::unique_ptr<SideReader> side_;  // opened at its first read
 };
 
 // One operation's writes: all of them or none. Rolls back unless commit() was

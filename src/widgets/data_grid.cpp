@@ -5,6 +5,7 @@
 #include "storage/money.h"
 
 #include <QAbstractTableModel>
+#include <QFuture>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -166,13 +168,15 @@ public:
         endResetModel();
     }
 
-    // Reads the count and the first page in the order that orderFor gives
-    // for the statement's fields; whether a column holds numbers comes from
-    // that page. Only a sort chosen earlier needs the fields before the
-    // first page: then they are asked for on their own.
+    // Reads the first page in the order that orderFor gives for the
+    // statement's fields; whether a column holds numbers comes from that
+    // page. Only a sort chosen earlier needs the fields before the first
+    // page: then they are asked for on their own.
     // The footer's sums (`sumsOf` names their fields once the fields are
     // known) come with the count: added up from the first page when that
-    // page is the whole answer, else read in the count's own statement.
+    // page is the whole answer. Otherwise one aggregate statement reads the
+    // count and the sums on the side connection while the first page is
+    // shown; until it answers, the model holds the first page's rows.
     void setStatement(Db& db, const Query& q, bool orderNeedsFields,
                       const std::function<QString(const QStringList&)>& orderFor,
                       const std::function<QList<int>(const QStringList&)>& sumsOf)
@@ -219,11 +223,14 @@ public:
                 QStringList exprs{QStringLiteral("count(*)")};
                 for (int f : summed)
                     exprs << sumExpression(db.engine(), f);
-                const Rows r = db.select(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement_.from(),
-                                         statement_.binds);
-                count_ = r.isEmpty() ? 0 : r.value(0, 0).toInt();
-                for (int i = 0; i < summed.size(); ++i)
-                    loadedSums_[summed.at(i)] = sumOf(db.engine(), r.isEmpty() ? QVariant() : r.value(0, i + 1));
+                count_ = first.size();
+                countQuery_ = {QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement_.from(), statement_.binds};
+                countedSums_ = summed;
+                counting_ = true;
+                pending_ = db.selectAside(countQuery_);
+                // Read here after all (inside a transaction): known at once.
+                if (pending_.isFinished())
+                    takeCount(false);
             }
             numbers_.assign(fields_.size(), false);
             for (int c = 0; c < fields_.size(); ++c)
@@ -237,7 +244,31 @@ public:
             throw;
         }
         endResetModel();
+        if (counting_) {
+            pending_.then(this, [this, generation = generation_](const QFuture<Rows>&) {
+                if (generation == generation_ && counting_)
+                    takeCount(true);
+            });
+        }
     }
+
+    // Whether the rows held are all the statement has; false while its count
+    // is on its way.
+    bool isCounted() const { return !counting_; }
+    bool sumOnItsWay(int field) const { return counting_ && countedSums_.contains(field); }
+
+    // Waits for a count on its way and takes it in: for a caller that needs
+    // the whole number now (the last row, a row far down).
+    void waitForCount()
+    {
+        if (!counting_)
+            return;
+        pending_.waitForFinished();
+        takeCount(true);
+    }
+
+    // Told when a count that was on its way has been taken in.
+    std::function<void()> counted;
 
     bool isStatement() const { return db_ != nullptr; }
     Db* db() const { return db_; }
@@ -539,8 +570,55 @@ public:
     std::function<QColor(int)> rowColor;
 
 private:
+    // The count and the sums from their statement; when the side connection
+    // could not read them, this connection reads them, and when that fails
+    // too the list keeps the rows it holds, without sums.
+    void takeCount(bool announce)
+    {
+        counting_ = false;
+        Rows r;
+        bool read = false;
+        try {
+            r = pending_.result();
+            read = true;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "count on the side connection: %s\n", e.what());
+        }
+        if (!read) {
+            try {
+                r = db_->select(countQuery_);
+                read = true;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "count: %s\n", e.what());
+            }
+        }
+        if (read && !r.isEmpty()) {
+            // Rows deleted since the first page was read still stand in it.
+            const int count = std::max(count_, r.value(0, 0).toInt());
+            if (count > count_) {
+                if (announce)
+                    beginInsertRows({}, count_, count - 1);
+                count_ = count;
+                if (announce)
+                    endInsertRows();
+            }
+            for (int i = 0; i < countedSums_.size(); ++i)
+                loadedSums_[countedSums_.at(i)] = sumOf(db_->engine(), r.value(0, i + 1));
+        }
+        pending_ = {};
+        if (announce && counted)
+            counted();
+    }
+
     void clearStatement()
     {
+        if (counting_)
+            pending_.cancel();
+        pending_ = {};
+        counting_ = false;
+        countQuery_ = {};
+        countedSums_.clear();
+        ++generation_;
         db_ = nullptr;
         statement_ = {};
         orderSql_.clear();
@@ -588,7 +666,12 @@ private:
     Db* db_ = nullptr;
     PagedQuery statement_;
     QString orderSql_;
-    int count_ = 0;
+    int count_ = 0;  // while counting_: the rows of the first page
+    bool counting_ = false;
+    QFuture<Rows> pending_;  // the count and sums on their way
+    Query countQuery_;
+    QList<int> countedSums_;  // the fields the count's statement sums
+    int generation_ = 0;      // a count of an earlier statement is dropped
     std::map<int, Money> loadedSums_;  // by field, read with the count
     mutable std::map<int, QList<QVariantList>> pages_;
     mutable std::vector<int> used_;  // pages, least recently read first
@@ -688,6 +771,10 @@ DataGrid::DataGrid(QWidget* parent)
             [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(view_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+    model_->counted = [this] {
+        updateFooter();
+        emit counted();
+    };
 }
 
 DataGrid::~DataGrid() = default;
@@ -781,6 +868,7 @@ void DataGrid::load(QSqlQuery& query)
     model_->setData(fields, types, std::move(rows));
     open_ = true;
     applyColumns();
+    emit counted();
 }
 
 void DataGrid::load(Db& db, const Query& query)
@@ -814,6 +902,8 @@ void DataGrid::load(Db& db, const Query& query)
     });
     open_ = true;
     applyColumns();
+    if (model_->isCounted())
+        emit counted();
 }
 
 void DataGrid::load(const Rows& rows)
@@ -823,6 +913,7 @@ void DataGrid::load(const Rows& rows)
     model_->setData(rows.fields(), {}, rows.data());
     open_ = true;
     applyColumns();
+    emit counted();
 }
 
 void DataGrid::setRows(const QStringList& fields, const QList<QVariantList>& rows)
@@ -832,6 +923,7 @@ void DataGrid::setRows(const QStringList& fields, const QList<QVariantList>& row
     model_->setData(fields, {}, rows);
     open_ = true;
     applyColumns();
+    emit counted();
 }
 
 void DataGrid::closeData()
@@ -850,7 +942,29 @@ QStringList DataGrid::fields() const
 
 int DataGrid::rowCount() const
 {
+    model_->waitForCount();
     return model_->rowCount();
+}
+
+bool DataGrid::isCounted() const
+{
+    return model_->isCounted();
+}
+
+bool DataGrid::isEmpty() const
+{
+    // A list still being counted has a full first page.
+    return model_->rowCount() == 0;
+}
+
+bool DataGrid::hasRow(int row) const
+{
+    if (row < 0)
+        return false;
+    if (row < model_->rowCount())
+        return true;
+    model_->waitForCount();
+    return row < model_->rowCount();
 }
 
 int DataGrid::fieldIndex(const QString& field) const
@@ -865,7 +979,7 @@ int DataGrid::fieldIndex(const QString& field) const
 QVariant DataGrid::value(int row, const QString& field) const
 {
     const int f = fieldIndex(field);
-    if (f < 0 || row < 0 || row >= rowCount())
+    if (f < 0 || !hasRow(row))
         return {};
     return model_->value(row, f);
 }
@@ -873,7 +987,7 @@ QVariant DataGrid::value(int row, const QString& field) const
 QString DataGrid::text(int row, const QString& field) const
 {
     const int f = fieldIndex(field);
-    if (f < 0 || row < 0 || row >= rowCount())
+    if (f < 0 || !hasRow(row))
         return {};
     return model_->displayText(f, model_->value(row, f));
 }
@@ -881,7 +995,7 @@ QString DataGrid::text(int row, const QString& field) const
 QVariantMap DataGrid::rowValues(int row) const
 {
     QVariantMap values;
-    if (row < 0 || row >= rowCount())
+    if (!hasRow(row))
         return values;
     const QStringList& fields = model_->fields();
     const QVariantList r = model_->rowAt(row);
@@ -893,7 +1007,7 @@ QVariantMap DataGrid::rowValues(int row) const
 int DataGrid::findRow(const QString& field, const QVariant& value) const
 {
     const int f = fieldIndex(field);
-    if (f < 0 || rowCount() == 0)
+    if (f < 0 || isEmpty())
         return -1;
     if (!model_->isStatement()) {
         for (int r = 0; r < rowCount(); ++r)
@@ -951,7 +1065,7 @@ int DataGrid::currentRow() const
 
 void DataGrid::setCurrentRow(int row)
 {
-    if (row < 0 || row >= rowCount()) {
+    if (!hasRow(row)) {
         view_->setCurrentIndex({});
         return;
     }
@@ -981,6 +1095,8 @@ bool DataGrid::isColumnShown(const QString& field) const
 
 QString DataGrid::footerText(const QString& field) const
 {
+    // The sums of a long list come with its count.
+    model_->waitForCount();
     return footerShown_.value(key(field));
 }
 
@@ -1029,7 +1145,7 @@ void DataGrid::applyColumns()
     showSortMarker();
     updateFooter();
     // A fresh load starts on its first row, as a reopened data set does.
-    setCurrentRow(current >= 0 && current < rowCount() ? current : (rowCount() > 0 ? 0 : -1));
+    setCurrentRow(current >= 0 && current < model_->rowCount() ? current : (isEmpty() ? -1 : 0));
 }
 
 void DataGrid::measureColumns()
@@ -1065,10 +1181,12 @@ void DataGrid::updateFooter()
     footerShown_.clear();
     if (model_->isStatement()) {
         // One aggregate statement for every sum not read yet.
+        // While a long list is counted its sums are on their way with the
+        // count: their cells stay empty until it comes.
         QList<int> missing;
         for (auto it = footerCells_.cbegin(); it != footerCells_.cend(); ++it) {
             const int f = fieldIndex(it.key());
-            if (it->sum && f >= 0 && !sumCache_.contains(it.key()))
+            if (it->sum && f >= 0 && !sumCache_.contains(it.key()) && !model_->sumOnItsWay(f))
                 missing << f;
         }
         const QList<Money> sums = model_->sums(missing);
@@ -1081,6 +1199,8 @@ void DataGrid::updateFooter()
         const int f = fieldIndex(it.key());
         QString text = it->text;
         if (it->sum && f < 0)
+            text.clear();
+        else if (it->sum && model_->isStatement() && !sumCache_.contains(it.key()))
             text.clear();
         else if (it->sum)
             text = (model_->isStatement() ? sumCache_.value(it.key()) : model_->sum(f)).toDisplayString();

@@ -30,9 +30,12 @@ class DataGridFooter;
 // form switches it on) the title-click sort.
 //
 // A grid given a statement (load(Db&, const Query&)) never holds the whole
-// result: it counts the rows, reads the pages the screen and the callers ask
-// for, sums the footer with one aggregate statement and sorts by running the
-// statement again in the clicked order. Rows given to it are kept as they are.
+// result: it reads the pages the screen and the callers ask for, sums the
+// footer with one aggregate statement and sorts by running the statement
+// again in the clicked order. A long list shows its first page at once; its
+// count and footer sums are read beside it on a second connection, and the
+// rest of the rows and the sums appear when they come (counted()). Rows
+// given to it are kept as they are.
 //
 // Columns are configured by field name before or after loading; the settings
 // stay for every later load. Field names match without regard to case, since
@@ -78,7 +81,12 @@ public:
     bool isOpen() const { return open_; }
 
     QStringList fields() const;
+    // Every row of the list: waits for a count still on its way.
     int rowCount() const;
+    // Whether the number of rows is known yet (see counted()).
+    bool isCounted() const;
+    // Without waiting for a count.
+    bool isEmpty() const;
     // Row numbers are positions as shown, after any sort.
     QVariant value(int row, const QString& field) const;
     QString text(int row, const QString& field) const;  // as the cell shows it
@@ -94,6 +102,7 @@ public:
 
     QString title(const QString& field) const;
     bool isColumnShown(const QString& field) const;
+    // Waits for sums still on their way.
     QString footerText(const QString& field) const;
     SortState sortState(const QString& field) const;
 
@@ -104,6 +113,9 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // The number of rows is known: at the end of a load, or a moment after
+    // it for a long list counted beside its first page.
+    void counted();
     void rowDoubleClicked(int row);
 
 private:
@@ -113,6 +125,8 @@ private:
     };
 
     int fieldIndex(const QString& field) const;
+    // Whether the row is there, waiting for the count only beyond the rows held.
+    bool hasRow(int row) const;
     void applyColumns();
     void measureColumns();
     void updateFooter();

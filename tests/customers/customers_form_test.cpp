@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -128,6 +129,32 @@ TEST_P(CustomerFormsTest, SpecialPricesWaitForASavedCustomer)
     pages->setCurrentIndex(1);
     EXPECT_EQ(messages.informations, QStringList{"请先保存客户资料才能进行特价设置！！"});
     EXPECT_EQ(pages->currentIndex(), 0);
+}
+
+// A list longer than a page opens on its first page; the number found
+// follows when the count comes, and a new search's count replaces it.
+TEST_P(CustomerFormsTest, TheListTellsHowManyWereFoundWhenTheCountComes)
+{
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 250) "
+                             "insert into 客户资料 (客户姓名,联系电话,联系地址) "
+                             "select case when i % 2 = 0 then '偶数' else '奇数' end, '1' || i, '地址' from n"));
+    Tkehu_list list;
+    QSignalSpy counted(list.grid(), &DataGrid::counted);
+    list.show();
+    auto* found = child<QLabel>(&list, "查询结果");
+    if (!list.grid()->isCounted()) {
+        EXPECT_EQ(found->text(), QString());
+        ASSERT_TRUE(counted.wait(10000));
+    }
+    EXPECT_EQ(found->text(), QStringLiteral("查询结果：共有250条记录符合查询条件"));
+    EXPECT_EQ(list.grid()->currentRow(), 0);
+
+    child<QLineEdit>(&list, "客户姓名")->setText(QStringLiteral("偶数"));
+    QTest::mouseClick(child<QPushButton>(&list, "查询"), Qt::LeftButton);
+    if (!list.grid()->isCounted()) {
+        ASSERT_TRUE(counted.wait(10000));
+    }
+    EXPECT_EQ(found->text(), QStringLiteral("查询结果：共有125条记录符合查询条件"));
 }
 
 TEST_P(CustomerFormsTest, ListHandsThePickedCustomerToTheCaller)

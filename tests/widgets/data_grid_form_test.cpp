@@ -5,6 +5,7 @@
 #include "support/test_db.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -359,6 +360,60 @@ TEST_P(PagedDataGridTest, EveryRowAndSumComesFromTheEngineAsReadWhole)
         EXPECT_EQ(grid.footerText(QStringLiteral("数量")), units.toDisplayString());
         EXPECT_EQ(grid.footerText(QStringLiteral("应付货款")), amount.toDisplayString());
     }
+}
+
+// A long list is on the screen before its count: the first page shows, and
+// the other rows and the footer's sums appear when the count, read on the
+// side connection, comes in. A count of a statement replaced in the
+// meantime never lands on the new one.
+TEST_P(PagedDataGridTest, ALongListShowsItsFirstPageAndTakesItsCountInWhenItComes)
+{
+    grid.setFooterSum(QStringLiteral("数量"));
+    QSignalSpy counted(&grid, &DataGrid::counted);
+    const auto* model = grid.view()->model();
+
+    grid.load(db(), statement());
+    EXPECT_FALSE(grid.isCounted());
+    EXPECT_FALSE(grid.isEmpty());
+    EXPECT_EQ(model->rowCount(), 200);
+    EXPECT_EQ(counted.size(), 0);
+    EXPECT_EQ(grid.value(5, QStringLiteral("单据编号")), QStringLiteral("D6"));
+    EXPECT_EQ(grid.currentRow(), 0);
+
+    ASSERT_TRUE(counted.wait(10000));
+    EXPECT_TRUE(grid.isCounted());
+    EXPECT_EQ(model->rowCount(), kRows);
+    Money units;
+    for (int i = 1; i <= kRows; ++i)
+        units += Money::fromUnits(qint64(i % 7) * 10000);
+    EXPECT_EQ(grid.footerText(QStringLiteral("数量")), units.toDisplayString());
+
+    // Two loads in a row: only the second statement's count arrives.
+    counted.clear();
+    grid.load(db(), statement());
+    grid.load(db(), {statement().sql, {{QStringLiteral("least"), 6}}});
+    ASSERT_TRUE(counted.wait(10000));
+    QTest::qWait(50);
+    EXPECT_EQ(counted.size(), 1);
+    const int sixes = kRows / 7;
+    EXPECT_EQ(model->rowCount(), sixes);
+    EXPECT_EQ(grid.footerText(QStringLiteral("数量")), QString::number(6 * sixes));
+
+    // Asked for the whole number, the grid waits for it instead.
+    grid.load(db(), statement());
+    EXPECT_EQ(grid.rowCount(), kRows);
+    EXPECT_TRUE(grid.isCounted());
+    EXPECT_EQ(grid.value(kRows - 1, QStringLiteral("单据编号")), QStringLiteral("D%1").arg(kRows));
+
+    // Inside an open transaction the side connection would not see the rows
+    // written in it: the count is read on the grid's own, at once.
+    db().write([&] {
+        db().run(QStringLiteral("insert into 产品销售开票 (单据编号,数量,应付货款) values ('X1',6,1)"));
+        grid.load(db(), statement());
+        EXPECT_TRUE(grid.isCounted());
+        EXPECT_EQ(model->rowCount(), kRows + 1);
+        return Outcome::refused(QString());
+    });
 }
 
 TEST_P(PagedDataGridTest, TitleClicksSortByTheEngineAndKeepTheRecord)
