@@ -147,7 +147,10 @@ std::vector<double>& paintTimes()
 }
 
 // Runs ours and bare alternately; the benchmark's own time is ours.
-void paired(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
+// `settle` runs after ours is timed and before bare starts: work ours left
+// running beside the window (a list's count) is not charged to bare.
+void paired(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare,
+            const std::function<void()>& settle = {})
 {
     std::vector<double> o, b;
     for (auto _ : state) {
@@ -156,6 +159,8 @@ void paired(benchmark::State& state, const std::function<void()>& ours, const st
         ours();
         const double oursNs = double(t.nsecsElapsed());
         state.SetIterationTime(oursNs / 1e9);
+        if (settle)
+            settle();
         t.restart();
         bare();
         b.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -195,7 +200,8 @@ std::unique_ptr<DataGrid> listGrid()
     return grid;
 }
 
-// What the grid sends for a statement: its count and its first page.
+// What the grid reads for a statement: its first page and its count (which
+// the grid reads beside the window, after the page is shown).
 void bareFirstScreen(BareSql& bare, const Query& q)
 {
     const qsizetype at = q.sql.lastIndexOf(QStringLiteral(" order by "));
@@ -222,6 +228,22 @@ void showFirstScreen(DataGrid& grid, Db& db, const Query& q)
     paint(grid);
 }
 
+// Until the list knows how many rows it has: the count read beside the
+// first screen (rowCount() waits for it), then the footer and the label.
+double countedAfter(DataGrid& grid, Db& db, const Query& q)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        showFirstScreen(grid, db, q);
+        benchmark::DoNotOptimize(grid.rowCount());
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    paintTimes().clear();
+    return median(times);
+}
+
 // On a PC of two cores, parallel workers of the server compete with the
 // program itself; `serial` turns them off for both sides to show the cost.
 void setParallel(Station& s, bool on)
@@ -239,8 +261,10 @@ void BM_OpenCustomerList(benchmark::State& state, Engine engine, bool serial)
         setParallel(s, false);
     auto grid = listGrid();
     const Query q = CustomerList(*s.db).search(CustomerFilter().onOpening());
-    paired(state, [&] { showFirstScreen(*grid, *s.db, q); }, [&] { bareFirstScreen(*s.bare, q); });
+    paired(state, [&] { showFirstScreen(*grid, *s.db, q); }, [&] { bareFirstScreen(*s.bare, q); },
+           [&] { grid->rowCount(); });
     state.counters["rows"] = grid->rowCount();
+    state.counters["counted_ms"] = countedAfter(*grid, *s.db, q);
     state.counters["rss_mb"] = rssMb();
     if (serial)
         setParallel(s, true);
@@ -309,8 +333,10 @@ void BM_SearchCustomers(benchmark::State& state, Engine engine, int kind)
     auto grid = listGrid();
     const CustomerFilter f = searchFilter(kind);
     const Query q = CustomerList(*s.db).search(f);
-    paired(state, [&] { showFirstScreen(*grid, *s.db, q); }, [&] { bareFirstScreen(*s.bare, q); });
+    paired(state, [&] { showFirstScreen(*grid, *s.db, q); }, [&] { bareFirstScreen(*s.bare, q); },
+           [&] { grid->rowCount(); });
     state.counters["rows"] = grid->rowCount();
+    state.counters["counted_ms"] = countedAfter(*grid, *s.db, q);
     std::vector<double> scan;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
