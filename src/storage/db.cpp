@@ -184,15 +184,19 @@ Db::~Db()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QFuture<Rows> Db::selectAside(const Query& q)
+bool Db::readsAside() const
 {
     // An in-memory SQLite database is this connection's alone; an open
     // transaction's rows are not yet anybody else's.
-    const bool sideSees = !inTransaction()
-                          && (target_.engine == Engine::Postgres
-                              || (!target_.file.isEmpty() && !target_.file.startsWith(QStringLiteral(":memory:"))
-                                  && !target_.file.contains(QStringLiteral("mode=memory"))));
-    if (sideSees) {
+    return !inTransaction()
+           && (target_.engine == Engine::Postgres
+               || (!target_.file.isEmpty() && !target_.file.startsWith(QStringLiteral(":memory:"))
+                   && !target_.file.contains(QStringLiteral("mode=memory"))));
+}
+
+QFuture<Rows> Db::selectAside(const Query& q)
+{
+    if (readsAside()) {
         if (!side_)
             side_ = std::make_unique<SideReader>(target_);
         return side_->read(q);

@@ -129,6 +129,8 @@ public:
     // page. Inside a transaction, or on a database that only this
     // connection can see, it runs here and the future is ready at once.
     QFuture<Rows> selectAside(const Query& q);
+    // Whether selectAside would read on the second connection now.
+    bool readsAside() const;
     // Runs a statement that returns no rows; gives the number of rows it
     // changed.
     int run(const QString& sql, const Binds& binds = {});

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -149,7 +150,17 @@ QString quotedName(const QString& field)
 // read last; a sort runs it again in the new order.
 class DataGridModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit DataGridModel(QObject* parent)
+        : QAbstractTableModel(parent)
+        , watcher_(new QFutureWatcher<Rows>(this))
+    {
+        // Told in this thread when the side connection has answered; a
+        // watcher given the next statement's count no longer hears the last.
+        connect(watcher_, &QFutureWatcherBase::finished, this, [this] {
+            if (counting_ && pending_.isFinished())
+                takeCount(true);
+        });
+    }
 
     static constexpr int kPageRows = 200;
     static constexpr int kPagesKept = 8;
@@ -227,9 +238,12 @@ public:
                 countQuery_ = {QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement_.from(), statement_.binds};
                 countedSums_ = summed;
                 counting_ = true;
-                pending_ = db.selectAside(countQuery_);
                 // Read here after all (inside a transaction): known at once.
-                if (pending_.isFinished())
+                // Read aside, it is taken in from the event loop even when
+                // it is quick, so that callers see one course of events.
+                const bool aside = db.readsAside();
+                pending_ = db.selectAside(countQuery_);
+                if (!aside)
                     takeCount(false);
             }
             numbers_.assign(fields_.size(), false);
@@ -244,12 +258,8 @@ public:
             throw;
         }
         endResetModel();
-        if (counting_) {
-            pending_.then(this, [this, generation = generation_](const QFuture<Rows>&) {
-                if (generation == generation_ && counting_)
-                    takeCount(true);
-            });
-        }
+        if (counting_)
+            watcher_->setFuture(pending_);
     }
 
     // Whether the rows held are all the statement has; false while its count
@@ -353,7 +363,9 @@ public:
             return;
         const int before = row % kPageRows;
         const bool previous = page > 0 && before < kScreenRows;
-        const bool next = kPageRows - before < kScreenRows && (page + 1) * kPageRows < count_;
+        // While the list is still counted its rows beyond the first page are
+        // not known yet: the next page is asked for, and kept if it is there.
+        const bool next = kPageRows - before < kScreenRows && (counting_ || (page + 1) * kPageRows < count_);
         const QString column = QStringLiteral("t.") + quotedName(fields_.at(field));
         Binds binds = statement_.binds;
         binds.insert(QStringLiteral("gridkey"), key);
@@ -381,6 +393,23 @@ public:
         }
         if (next && !pages_.count(page + 1) && later.size() > kPageRows - before)
             keep(page + 1, later.mid(kPageRows - before));
+        // The rows just read are there whatever the count says: the caller
+        // goes to the record without waiting for the count.
+        if (counting_) {
+            const int held = page * kPageRows + int(std::min<qsizetype>(later.size(), kPageRows - before)) + before;
+            const int heldNext = pages_.count(page + 1) ? (page + 1) * kPageRows + int(pages_.at(page + 1).size()) : 0;
+            holdRows(std::max(held, heldNext));
+        }
+    }
+
+    // While the count is on its way: rows known to be there are listed now.
+    void holdRows(int rows)
+    {
+        if (!counting_ || rows <= count_)
+            return;
+        beginInsertRows({}, count_, rows - 1);
+        count_ = rows;
+        endInsertRows();
     }
 
     static QString orderClause(const QStringList& terms)
@@ -618,7 +647,6 @@ private:
         counting_ = false;
         countQuery_ = {};
         countedSums_.clear();
-        ++generation_;
         db_ = nullptr;
         statement_ = {};
         orderSql_.clear();
@@ -671,7 +699,7 @@ private:
     QFuture<Rows> pending_;  // the count and sums on their way
     Query countQuery_;
     QList<int> countedSums_;  // the fields the count's statement sums
-    int generation_ = 0;      // a count of an earlier statement is dropped
+    QFutureWatcher<Rows>* watcher_;  // tells when pending_ is answered
     std::map<int, Money> loadedSums_;  // by field, read with the count
     mutable std::map<int, QList<QVariantList>> pages_;
     mutable std::vector<int> used_;  // pages, least recently read first

@@ -399,6 +399,22 @@ TEST_P(PagedDataGridTest, ALongListShowsItsFirstPageAndTakesItsCountInWhenItCome
     EXPECT_EQ(model->rowCount(), sixes);
     EXPECT_EQ(grid.footerText(QStringLiteral("数量")), QString::number(6 * sixes));
 
+    // A record far down, found while the count is on its way, is gone to
+    // without waiting: the rows up to its neighbourhood are listed already.
+    const QVariant farId = whole().value(1798, 0);
+    grid.load(db(), statement());
+    const int far = grid.findRow(QStringLiteral("id"), farId);
+    EXPECT_EQ(far, 1798);
+    grid.setCurrentRow(far);
+    EXPECT_FALSE(grid.isCounted());
+    EXPECT_EQ(grid.currentRow(), 1798);
+    EXPECT_EQ(grid.value(1798, QStringLiteral("单据编号")), QStringLiteral("D1799"));
+    EXPECT_GE(model->rowCount(), 1800);
+    EXPECT_LT(model->rowCount(), kRows);
+    ASSERT_TRUE(counted.wait(10000));
+    EXPECT_EQ(model->rowCount(), kRows);
+    EXPECT_EQ(grid.currentRow(), 1798);
+
     // Asked for the whole number, the grid waits for it instead.
     grid.load(db(), statement());
     EXPECT_EQ(grid.rowCount(), kRows);
