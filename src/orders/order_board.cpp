@@ -131,7 +131,8 @@ Query OrderBoard::figuresQuery(const QDate& today)
 
 QList<DayFigure> OrderBoard::figures(const QDate& today)
 {
-    const Rows all = db_.select(figuresQuery(today));
+    // After every order: planned once for the connection.
+    const Rows all = db_.selectKept(figuresQuery(today));
     auto count = [](const QVariant& v, const char* unit) {
         return QString::number(Money::fromVariant(v).units() / Money::kScale) + QStringLiteral("  ") + str(unit);
     };

@@ -176,6 +176,7 @@ Db::Db(const DbTarget& target, const QString& connectionName)
 Db::~Db()
 {
     side_.reset();
+    kept_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
@@ -377,6 +378,46 @@ QSqlQuery Db::execOnce(const QString& sql, const Binds& binds)
 Rows Db::select(const QString& sql, const Binds& binds)
 {
     QSqlQuery q = exec(sql, binds);
+    return rowsOf(q, sql);
+}
+
+Rows Db::selectKept(const Query& query)
+{
+    auto it = kept_.find(query.sql);
+    if (it == kept_.end()) {
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(query.sql))
+            throw errorOf(engine(), q.lastError(), query.sql);
+        it = kept_.emplace(query.sql, std::move(q)).first;
+    }
+    QSqlQuery& q = it->second;
+    try {
+        retryingContention([&] {
+            for (auto b = query.binds.cbegin(); b != query.binds.cend(); ++b)
+                q.bindValue(QLatin1Char(':') + b.key(), engineValue(engine(), b.value()));
+            if (!q.exec())
+                throw errorOf(engine(), q.lastError(), query.sql);
+            return 0;
+        });
+        Rows rows = rowsOf(q, query.sql);
+        // A statement left open would hold SQLite's read lock.
+        q.finish();
+        return rows;
+    } catch (const DbError&) {
+        // A statement the server no longer knows (the connection was
+        // opened again, a table changed under it) is prepared afresh:
+        // the plain way says what is wrong if anything still is. Inside a
+        // transaction the error stands: on PostgreSQL it has ended it.
+        kept_.erase(it);
+        if (inTransaction())
+            throw;
+        return select(query);
+    }
+}
+
+Rows Db::rowsOf(QSqlQuery& q, const QString& sql)
+{
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     QStringList fields;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <concepts>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -123,6 +124,10 @@ public:
     // Runs a select and reads every row (see Rows for how values come back).
     Rows select(const QString& sql, const Binds& binds = {});
     Rows select(const Query& q) { return select(q.sql, q.binds); }
+    // For a statement this connection runs again and again (the board's
+    // figures after every order): prepared once and kept, so that the
+    // server parses and plans it once rather than every time.
+    Rows selectKept(const Query& q);
     // Runs a select on a second connection of this program, in a thread of
     // its own (see SideReader), for an answer that may come a moment later
     // than the caller goes on: the count of a long list under its first
@@ -198,6 +203,7 @@ private:
     Db(const DbTarget& target, const QString& connectionName);
     bool openConnection(QString* error);
     QSqlQuery execOnce(const QString& sql, const Binds& binds);
+    Rows rowsOf(QSqlQuery& q, const QString& sql);
     void begin();
     void commit();
     void rollback();
@@ -216,6 +222,7 @@ private:
     int ownerDelivery_ = 0;  // EventDelivery::depth() when the outermost began
     std::vector<std::function<void()>> afterCommit_;
     std::unique_ptr<SideReader> side_;  // opened at its first read
+    std::map<QString, QSqlQuery> kept_;  // selectKept's statements, by text
 };
 
 // One operation's writes: all of them or none. Rolls back unless commit() was
