@@ -1176,6 +1176,21 @@ void DataGrid::applyColumns()
     setCurrentRow(current >= 0 && current < model_->rowCount() ? current : (isEmpty() ? -1 : 0));
 }
 
+int DataGrid::textWidth(const QFontMetrics& fm, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto known = textWidths_.constFind(text);
+    if (known != textWidths_.cend())
+        return *known;
+    // Bounded: a day of searches through every customer would fill it.
+    if (textWidths_.size() >= 20000)
+        textWidths_.clear();
+    const int w = fm.horizontalAdvance(text);
+    textWidths_.insert(text, w);
+    return w;
+}
+
 void DataGrid::measureColumns()
 {
     // Widths come from the titles and the first rows of every load, up to a
@@ -1184,6 +1199,10 @@ void DataGrid::measureColumns()
     // A width the operator dragged is his and stays. Long texts are cut short
     // at the cap and shown whole in their tooltips.
     const QFontMetrics fm = view_->fontMetrics();
+    if (view_->font() != measuredFont_) {
+        textWidths_.clear();
+        measuredFont_ = view_->font();
+    }
     const QFontMetrics titleFm = view_->horizontalHeader()->fontMetrics();
     const int cap = fm.horizontalAdvance(QLatin1Char('M')) * 24;
     const QList<QVariantList> sample = model_->sample(40);
@@ -1195,7 +1214,7 @@ void DataGrid::measureColumns()
         if (!draggedWidths_.contains(k)) {
             int w = titleFm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
             for (const QVariantList& r : sample)
-                w = std::max(w, std::min(cap, fm.horizontalAdvance(model_->displayText(f, r.at(f))) + 12));
+                w = std::max(w, std::min(cap, textWidth(fm, model_->displayText(f, r.at(f))) + 12));
             widths_[k] = std::max(widths_.value(k, 0), w);
         }
         const int width = widths_.value(k);

@@ -4,6 +4,9 @@
 #include "storage/rows.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -129,6 +132,7 @@ private:
     bool hasRow(int row) const;
     void applyColumns();
     void measureColumns();
+    int textWidth(const QFontMetrics& fm, const QString& text);
     void updateFooter();
     void onSectionClicked(int column);
     void sortBy(int fieldIndex, SortState state);
@@ -148,6 +152,10 @@ private:
     QMap<QString, QString> footerShown_;
     QMap<QString, QString> sortKeys_;
     QMap<QString, int> widths_;
+    // Measured texts of the cells: a list loaded again (the board after
+    // every order, a search run again) mostly shows the texts it showed.
+    QHash<QString, int> textWidths_;
+    QFont measuredFont_;
     QSet<QString> draggedWidths_;  // fields whose width the operator set
     bool measuring_ = false;
     QMap<QString, Money> sumCache_;  // footer sums of the statement loaded  // measured once per field, kept for later loads
