@@ -374,7 +374,8 @@ void BM_SaveCustomerWithListOpen(benchmark::State& state, Engine engine)
                            {{QStringLiteral("n"), QStringLiteral("备注%1").arg(++n)}, {QStringLiteral("id"), id}});
                bareFirstScreen(*s.bare, q);
                s.bare->read(QStringLiteral("select count(*) from 客户资料 where id<:id"), {{QStringLiteral("id"), id}});
-           });
+           },
+           [&] { grid->rowCount(); });
 }
 
 LoginValues orderLogin();
@@ -601,7 +602,8 @@ void BM_LedgerMonth(benchmark::State& state, Engine engine)
                bareFirstScreen(*s.bare, q);
                s.bare->read(QStringLiteral("select ") + sum + QStringLiteral(" from (") + body + QStringLiteral(") t"),
                             q.binds);
-           });
+           },
+           [&] { grid->rowCount(); });
     state.counters["rows"] = grid->rowCount();
 }
 
@@ -1037,7 +1039,8 @@ void BM_FollowUp(benchmark::State& state, Engine engine)
                             b);
                bareFirstScreen(*s.bare, journal);
                s.bare->read(totals.sql, totals.binds);
-           });
+           },
+           [&] { grid->rowCount(); });
     state.counters["rows"] = grid->rowCount();
 }
 
