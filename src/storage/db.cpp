@@ -383,6 +383,12 @@ Rows Db::select(const QString& sql, const Binds& binds)
 
 Rows Db::selectKept(const Query& query)
 {
+    // SQLite prepares in microseconds, and Qt's SQLite driver reads a kept
+    // statement's columns as they were when it was prepared, however the
+    // table has changed since: only PostgreSQL, which plans on the server,
+    // keeps the statement.
+    if (engine() != Engine::Postgres)
+        return select(query);
     auto it = kept_.find(query.sql);
     if (it == kept_.end()) {
         QSqlQuery q(handle());

@@ -125,8 +125,8 @@ public:
     Rows select(const QString& sql, const Binds& binds = {});
     Rows select(const Query& q) { return select(q.sql, q.binds); }
     // For a statement this connection runs again and again (the board's
-    // figures after every order): prepared once and kept, so that the
-    // server parses and plans it once rather than every time.
+    // figures after every order): on PostgreSQL prepared once and kept, so
+    // that the server parses and plans it once rather than every time.
     Rows selectKept(const Query& q);
     // Runs a select on a second connection of this program, in a thread of
     // its own (see SideReader), for an answer that may come a moment later
