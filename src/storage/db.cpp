@@ -407,7 +407,7 @@ Rows Db::selectKept(const Query& query)
             return 0;
         });
         Rows rows = rowsOf(q, query.sql);
-        // A statement left open would hold SQLite's read lock.
+        // The result is let go; the statement stays prepared for next time.
         q.finish();
         return rows;
     } catch (const DbError&) {
