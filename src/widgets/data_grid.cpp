@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -16,6 +17,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -705,6 +709,63 @@ private:
     mutable std::vector<int> used_;  // pages, least recently read first
 };
 
+// Paints a cell of the grid: its background or the selection, its text in
+// its alignment, cut short with an ellipsis when it does not fit, and the
+// focus frame. The item view's own delegate lays every cell out through the
+// style in full (icon, check box, decoration, a text layout of its own) and
+// that was half of painting a list; the grid's cells have none of those.
+class DataGridCells : public QStyledItemDelegate {
+public:
+    // width: the width of a text in a font, which the grid has mostly
+    // measured already when it sized its columns.
+    DataGridCells(std::function<int(const QFont&, const QString&)> width, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , width_(std::move(width))
+    {
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        const bool selected = option.state & QStyle::State_Selected;
+        p->save();
+        if (selected) {
+            p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        } else {
+            const QVariant background = index.data(Qt::BackgroundRole);
+            if (background.isValid())
+                p->fillRect(option.rect, qvariant_cast<QBrush>(background));
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+            const int align = index.data(Qt::TextAlignmentRole).toInt();
+            p->setFont(option.font);
+            p->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            const QString shown = width_(option.font, text) <= r.width()
+                                      ? text
+                                      : QFontMetrics(option.font).elidedText(text, option.textElideMode, r.width());
+            p->drawText(r, align | Qt::TextSingleLine, shown);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, widget);
+        }
+        p->restore();
+    }
+
+private:
+    std::function<int(const QFont&, const QString&)> width_;
+};
+
 // The sums row under the grid. It is painted in step with the grid's column
 // sections so that each figure stays under its column while the operator
 // resizes or scrolls.
@@ -769,6 +830,11 @@ DataGrid::DataGrid(QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setAlternatingRowColors(true);
+    view_->setItemDelegate(new DataGridCells(
+        [this](const QFont& font, const QString& text) {
+            return font == measuredFont_ ? textWidth(QFontMetrics(font), text) : QFontMetrics(font).horizontalAdvance(text);
+        },
+        view_));
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionsClickable(true);

@@ -191,6 +191,56 @@ TEST_F(DataGridTest, ColumnsTitlesAndHiddenFieldsSurviveAReload)
     EXPECT_EQ(grid.text(1, QStringLiteral("金额")), QStringLiteral("12.25"));
 }
 
+// What the operator sees of a cell: the row's colour, the selection, the
+// text in its place, and a text too long for its column cut short inside it.
+TEST_F(DataGridTest, CellsPaintTheirColourSelectionAndTextInsideTheirColumn)
+{
+    grid.setColumns({QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("编码")});
+    const QColor paid(Qt::green);
+    grid.setRowColor([&](int row) { return row == 2 ? paid : QColor(); });
+    load();
+    grid.setCurrentRow(0);
+    QTableView* view = grid.view();
+    QHeaderView* h = view->horizontalHeader();
+    const int name = section(QStringLiteral("名称"));
+    const int code = section(QStringLiteral("编码"));
+    const int count = section(QStringLiteral("数量"));
+    h->resizeSection(count, 160);
+    // Narrower than any name: each is cut short.
+    h->resizeSection(name, view->fontMetrics().horizontalAdvance(QStringLiteral("王五")) / 2 + 8);
+
+    const QImage shot = view->viewport()->grab().toImage();
+    if (const QString folder = qEnvironmentVariable("TONGSHUI_SCREENSHOTS"); !folder.isEmpty())
+        shot.save(folder + QStringLiteral("/data_grid_cells.png"));
+    auto cell = [&](int row, int column) { return view->visualRect(grid.view()->model()->index(row, column)); };
+    // Pixels of a rectangle that are not its background: the text drawn there.
+    auto inked = [&](const QRect& r, QColor background) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += shot.pixelColor(x, y) != background;
+        return n;
+    };
+    const QPalette::ColorGroup group = view->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QColor highlight = view->palette().color(group, QPalette::Highlight);
+
+    const QRect selected = cell(0, code);
+    EXPECT_EQ(shot.pixelColor(selected.topLeft() + QPoint(1, 1)), highlight);
+    const QRect coloured = cell(2, code);
+    EXPECT_EQ(shot.pixelColor(coloured.topRight() + QPoint(-1, 1)), paid);
+    // "100" on the coloured row, "9" on an uncoloured one.
+    EXPECT_GT(inked(coloured.adjusted(1, 1, -1, -1), paid), 0);
+    const QRect plain = cell(1, code);
+    const QColor base = shot.pixelColor(plain.topRight() + QPoint(-1, 1));
+    EXPECT_GT(inked(plain.adjusted(1, 1, -1, -1), base), 0);
+    // The cut-short name leaves the cell beside it as it was: the number
+    // there is right-aligned, so its left half is bare.
+    const QRect cut = cell(1, name);
+    EXPECT_GT(inked(cut.adjusted(1, 1, -1, -1), base), 0);
+    const QRect beside = cell(1, count);
+    EXPECT_EQ(inked(QRect(beside.left() + 1, beside.top() + 1, beside.width() / 2, beside.height() - 2), base), 0);
+}
+
 TEST(DataGridFooter, SumsAreExactAndFixedTextsShow)
 {
     DataGrid grid;
