@@ -103,16 +103,14 @@ Query OrderBoard::query(const BoardFilter& f, const QDate& today) const
 
 Query OrderBoard::figuresQuery(const QDate& today)
 {
-    // One statement, one round trip: each figure a sub-select on the index
-    // of its own date column, every date compared as a range of the whole
-    // day, so that a value stored with a time of day counts too.
+    // One statement, one round trip: the figures of one date column are
+    // summed in one pass over the day's rows of its index (a filter per
+    // figure), the others each a sub-select on the index of its own date
+    // column; every date compared as a range of the whole day, so that a
+    // value stored with a time of day counts too.
     return {
         QStringLiteral(
-            "select (select sum(数量) from 产品销售开票 where 购物日期>=:d1 and 购物日期<:d2 and 产品类型=:water) as ordered, "
-            "(select sum(已发数量) from 产品销售开票 where 购物日期>=:d1 and 购物日期<:d2 and 产品类型=:water) as sent, "
-            "(select sum(数量) from 产品销售开票 where 购物日期>=:d1 and 购物日期<:d2 and 销售单价=0) as free, "
-            "(select sum(实付货款) from 产品销售开票 where 结算日期>=:d1 and 结算日期<:d2 and 收款方式=:cash) as cash, "
-            "(select sum(实付票数) from 产品销售开票 where 结算日期>=:d1 and 结算日期<:d2 and 收款方式=:tickets) as tickets, "
+            "select o.ordered, o.sent, o.free, s.cash, s.tickets, "
             "(select sum(签单数) from 产品销售开票 where 签单日期>=:d1 and 签单日期<:d2) as iou, "
             "(select sum(桶数) from 出租桶明细 where 时间>=:d1 and 时间<:d2) as rented, "
             "(select sum(桶数) from 回收桶 where 回收桶时间>=:d1 and 回收桶时间<:d2) as unrented, "
@@ -121,7 +119,13 @@ Query OrderBoard::figuresQuery(const QDate& today)
             "(select sum(购买数量) from 水票销售明细 where 时间>=:d1 and 时间<:d2) as sold, "
             "(select sum(回收数量) from 水票回收表 where 日期>=:d1 and 日期<:d2) as collected, "
             "(select sum(数量) from 签单还票明细表 where 日期>=:d1 and 日期<:d2) as repaidTickets, "
-            "(select sum(金额) from 签单还款明细表 where 日期>=:d1 and 日期<:d2) as repaidMoney"),
+            "(select sum(金额) from 签单还款明细表 where 日期>=:d1 and 日期<:d2) as repaidMoney "
+            "from (select sum(数量) filter (where 产品类型=:water) as ordered, "
+            "sum(已发数量) filter (where 产品类型=:water) as sent, sum(数量) filter (where 销售单价=0) as free "
+            "from 产品销售开票 where 购物日期>=:d1 and 购物日期<:d2) o, "
+            "(select sum(实付货款) filter (where 收款方式=:cash) as cash, "
+            "sum(实付票数) filter (where 收款方式=:tickets) as tickets "
+            "from 产品销售开票 where 结算日期>=:d1 and 结算日期<:d2) s"),
         {{QStringLiteral("d1"), dbDate(today)},
          {QStringLiteral("d2"), dbDate(today.addDays(1))},
          {QStringLiteral("water"), str("水")},
