@@ -391,6 +391,11 @@ Rows Db::selectKept(const Query& query)
         return select(query);
     auto it = kept_.find(query.sql);
     if (it == kept_.end()) {
+        // Bounded: each kept statement holds a plan on the server. The
+        // callers keep a few shapes of statement (the board's, its figures),
+        // so starting afresh when full costs one preparing each.
+        if (kept_.size() >= 64)
+            kept_.clear();
         QSqlQuery q(handle());
         q.setForwardOnly(true);
         if (!q.prepare(query.sql))
