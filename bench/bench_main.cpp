@@ -551,24 +551,22 @@ void BM_BoardRefresh(benchmark::State& state, Engine engine)
         sums << QStringLiteral("sum(%1)").arg(c);
     const QString body = q.sql.left(q.sql.lastIndexOf(QStringLiteral(" order by ")));
     const QString order = q.sql.mid(q.sql.lastIndexOf(QStringLiteral(" order by ")));
-    // The board's cursor goes to the last line, so the grid reads that page too.
-    grid->load(*s.db, q);
+    // The board opens at its last line: the count and the sums, then the
+    // page of that line.
+    grid->loadAtEnd(*s.db, q);
     const int lastPage = (grid->rowCount() - 1) / 200 * 200;
     paired(state,
            [&] {
-               grid->load(*s.db, q);
-               grid->setCurrentRow(grid->rowCount() - 1);
+               grid->loadAtEnd(*s.db, q);
                board.figures(day);
                paint(*grid);
            },
            [&] {
-               bareFirstScreen(*s.bare, q);
-               if (lastPage > 0)
-                   s.bare->read(QStringLiteral("select t.* from (") + body + QStringLiteral(") t") + order
-                                    + QStringLiteral(" limit 200 offset %1").arg(lastPage),
-                                q.binds);
-               s.bare->read(QStringLiteral("select ") + sums.join(QLatin1Char(',')) + QStringLiteral(" from (") + body
-                                + QStringLiteral(") t"),
+               s.bare->read(QStringLiteral("select count(*),") + sums.join(QLatin1Char(',')) + QStringLiteral(" from (")
+                                + body + QStringLiteral(") t"),
+                            q.binds);
+               s.bare->read(QStringLiteral("select t.* from (") + body + QStringLiteral(") t") + order
+                                + QStringLiteral(" limit 200 offset %1").arg(lastPage),
                             q.binds);
                s.bare->read(OrderBoard::figuresQuery(day).sql, OrderBoard::figuresQuery(day).binds);
            });

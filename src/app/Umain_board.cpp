@@ -490,10 +490,9 @@ void MainBoard::load(const BoardFilter& filter)
     // so that the next toolbar action hits the order he was looking at.
     const int was = grid_->currentRow();
     const QVariant current = was >= 0 ? grid_->value(was, QStringLiteral("id")) : QVariant();
-    grid_->load(appDb(), OrderBoard(appDb()).query(filter, clock::today()));
-    int row = current.isValid() && !current.isNull() ? grid_->findRow(QStringLiteral("id"), current) : -1;
-    if (row < 0)
-        row = grid_->rowCount() - 1;
+    // Otherwise the newest line, at the bottom: the board opens at its end.
+    grid_->loadAtEnd(appDb(), OrderBoard(appDb()).query(filter, clock::today()));
+    const int row = current.isValid() && !current.isNull() ? grid_->findRow(QStringLiteral("id"), current) : -1;
     if (row >= 0)
         grid_->setCurrentRow(row);
     const QString shown = filterDescription(filter);

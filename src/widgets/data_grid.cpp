@@ -211,7 +211,7 @@ public:
             orderSql_ = orderFor(fields_);
             Rows first;
             try {
-                first = db.select(pageSql(0), statement_.binds);
+                first = db.select(pageQuery(0));
             } catch (const DbError&) {
                 // An order by a column the statement does not select cannot
                 // be said outside it: the statement keeps its own order then,
@@ -220,7 +220,7 @@ public:
                     throw;
                 statement_ = PagedQuery{PagedQuery::whole(q.sql), {}, q.binds};
                 orderSql_ = orderFor(fields_);
-                first = db.select(pageSql(0), statement_.binds);
+                first = db.select(pageQuery(0));
             }
             fields_ = first.fields();
             const QList<int> summed = sumsOf ? sumsOf(fields_) : QList<int>();
@@ -264,6 +264,70 @@ public:
         endResetModel();
         if (counting_)
             watcher_->setFuture(pending_);
+    }
+
+    // For a list whose caller goes to its last row at once (the order board,
+    // the newest order at the bottom), in the statement's own order: the
+    // count, the page of the last row, and the footer's sums (fields named
+    // in `summed`); the first page is read only when the operator scrolls
+    // up to it. Such a list is read again and again the same way (the board
+    // after every order): its statements are kept prepared. False, and
+    // nothing changed, when the statement cannot be read so (a summed field
+    // it lacks, an order it keeps inside): the caller loads it the usual way.
+    bool setStatementAtEnd(Db& db, const Query& q, const QStringList& summed)
+    {
+        const PagedQuery statement = PagedQuery::of(q);
+        const QString orderSql = orderClause(statement.order);
+        Rows last;
+        int page = 0;
+        std::vector<bool> numbers;
+        std::map<int, Money> sums;
+        try {
+            const Rows counted = db.selectKept({QStringLiteral("select count(*)") + statement.from(), statement.binds});
+            const int count = counted.isEmpty() ? 0 : counted.value(0, 0).toInt();
+            page = count > 0 ? (count - 1) / kPageRows : 0;
+            last = db.selectKept(pageQuery(statement, orderSql, page));
+            // Rows deleted between the two statements: the last page is not
+            // where the count said.
+            if (page > 0 && last.isEmpty())
+                return false;
+            for (int c = 0; c < last.fields().size(); ++c)
+                numbers.push_back(isNumberColumn(QMetaType(), last.data(), c));
+            QList<int> fields;
+            QStringList exprs;
+            for (const QString& name : summed)
+                for (int f = 0; f < last.fields().size(); ++f)
+                    if (last.fields().at(f).compare(name, Qt::CaseInsensitive) == 0) {
+                        fields << f;
+                        exprs << sumExpression(db.engine(), name, numbers.at(f));
+                        break;
+                    }
+            if (fields.size() < summed.size())
+                return false;
+            if (!fields.isEmpty()) {
+                const Rows r = db.selectKept(
+                    {QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement.from(), statement.binds});
+                for (int i = 0; i < fields.size(); ++i)
+                    sums[fields.at(i)] = sumOf(db.engine(), r.isEmpty() ? QVariant() : r.value(0, i));
+            }
+        } catch (const DbError&) {
+            return false;
+        }
+        beginResetModel();
+        clearStatement();
+        rows_.clear();
+        order_.clear();
+        statement_ = statement;
+        db_ = &db;
+        orderSql_ = orderSql;
+        fields_ = last.fields();
+        count_ = page * kPageRows + int(last.size());
+        loadedSums_ = std::move(sums);
+        numbers_ = std::move(numbers);
+        keptReads_ = true;
+        keep(page, last.data());
+        endResetModel();
+        return true;
     }
 
     // Whether the rows held are all the statement has; false while its count
@@ -351,6 +415,22 @@ public:
     bool orderedBy(int field) const
     {
         return orderSql_.trimmed().compare(QStringLiteral("order by ") + fields_.at(field), Qt::CaseInsensitive) == 0;
+    }
+
+    // The row of the first record whose field holds key, from the pages at
+    // hand, while the rows are in that field's order: -1 when those pages do
+    // not tell (not there, or first on its page, where the page before may
+    // hold the key too). The board finds the line it was on this way after
+    // every order, in the page it has just read.
+    int heldRow(int field, const QVariant& key) const
+    {
+        if (!orderedBy(field))
+            return -1;
+        for (const auto& [page, rows] : pages_)
+            for (int i = 0; i < int(rows.size()); ++i)
+                if (rows.at(i).at(field) == key)
+                    return i > 0 || page == 0 ? page * kPageRows + i : -1;
+        return -1;
     }
 
     // Reads the page that holds `row`, known to be the record whose `field`
@@ -492,7 +572,8 @@ public:
             for (int r = 0; r < std::min(rows, int(order_.size())); ++r)
                 out << rows_.at(order_.at(r));
         } else if (count_ > 0) {
-            out = pageOf(0).mid(0, rows);
+            // The first page, or the page a list opened at its end read.
+            out = (pages_.empty() || pages_.count(0) ? pageOf(0) : pages_.begin()->second).mid(0, rows);
         }
         return out;
     }
@@ -550,12 +631,17 @@ public:
 
     // SQLite adds money as doubles, so there the sum is taken in whole
     // ten-thousandths; PostgreSQL's numeric is exact as it is.
-    QString sumExpression(Engine engine, int field) const
+    QString sumExpression(Engine engine, int field) const { return sumExpression(engine, fields_.at(field), false); }
+    // A column known to hold numbers is summed as it is on PostgreSQL; any
+    // other may be text that holds figures (or nothing), and goes through
+    // text to numeric, which costs several times as much.
+    static QString sumExpression(Engine engine, const QString& field, bool numeric)
     {
-        const QString c = QStringLiteral("t.") + quotedName(fields_.at(field));
-        return engine == Engine::Postgres
-                   ? QStringLiteral("sum(cast(nullif(trim(cast(%1 as text)),'') as numeric))").arg(c)
-                   : QStringLiteral("sum(cast(round(%1*10000) as integer))").arg(c);
+        const QString c = QStringLiteral("t.") + quotedName(field);
+        if (engine != Engine::Postgres)
+            return QStringLiteral("sum(cast(round(%1*10000) as integer))").arg(c);
+        return numeric ? QStringLiteral("sum(%1)").arg(c)
+                       : QStringLiteral("sum(cast(nullif(trim(cast(%1 as text)),'') as numeric))").arg(c);
     }
     static Money sumOf(Engine engine, const QVariant& v)
     {
@@ -651,6 +737,7 @@ private:
         counting_ = false;
         countQuery_ = {};
         countedSums_.clear();
+        keptReads_ = false;
         db_ = nullptr;
         statement_ = {};
         orderSql_.clear();
@@ -660,11 +747,18 @@ private:
         count_ = 0;
     }
 
-    QString pageSql(int page) const
+    // A page's statement is the same text for every page, its offset a
+    // value: a list read with kept statements keeps one for all its pages.
+    Query pageQuery(int page) const { return pageQuery(statement_, orderSql_, page); }
+    static Query pageQuery(const PagedQuery& statement, const QString& orderSql, int page)
     {
-        return QStringLiteral("select t.*") + statement_.from() + orderSql_
-               + QStringLiteral(" limit %1 offset %2").arg(kPageRows).arg(qint64(page) * kPageRows);
+        Binds binds = statement.binds;
+        binds.insert(QStringLiteral("gridoffset"), qint64(page) * kPageRows);
+        return {QStringLiteral("select t.*") + statement.from() + orderSql
+                    + QStringLiteral(" limit %1 offset :gridoffset").arg(kPageRows),
+                binds};
     }
+    Rows read(const Query& q) const { return keptReads_ ? db_->selectKept(q) : db_->select(q); }
 
     const QList<QVariantList>& pageOf(int row) const
     {
@@ -675,7 +769,7 @@ private:
             used_.push_back(page);
             return it->second;
         }
-        return keep(page, db_->select(pageSql(page), statement_.binds).data());
+        return keep(page, read(pageQuery(page)).data());
     }
 
     const QList<QVariantList>& keep(int page, QList<QVariantList> rows) const
@@ -705,6 +799,7 @@ private:
     QList<int> countedSums_;  // the fields the count's statement sums
     QFutureWatcher<Rows>* watcher_;  // tells when pending_ is answered
     std::map<int, Money> loadedSums_;  // by field, read with the count
+    bool keptReads_ = false;  // pages read by statements kept prepared
     mutable std::map<int, QList<QVariantList>> pages_;
     mutable std::vector<int> used_;  // pages, least recently read first
 };
@@ -970,34 +1065,70 @@ void DataGrid::load(Db& db, const Query& query)
     const QScopedValueRollback<bool> measuring(measuring_, true);
     BusyCursor busy;
     sumCache_.clear();
-    model_->setStatement(db, query, !sortField_.isEmpty(), [this](const QStringList& fields) {
-        // A sort chosen on an earlier load applies from the first page on.
-        int f = -1;
-        for (int i = 0; i < fields.size() && !sortField_.isEmpty(); ++i)
-            if (key(fields.at(i)) == key(sortField_))
-                f = i;
-        if (f < 0)
-            return DataGridModel::orderClause(model_->statement().order);
-        int keyField = f;
-        const QString sortKey = sortKeys_.value(key(fields.at(f)));
-        for (int i = 0; i < fields.size() && !sortKey.isEmpty(); ++i)
-            if (key(fields.at(i)) == key(sortKey))
-                keyField = i;
-        return DataGridModel::orderClause(model_->orderTerms(keyField, sortState_));
-    }, [this](const QStringList& fields) {
-        QList<int> summed;
-        for (auto it = footerCells_.cbegin(); it != footerCells_.cend(); ++it)
-            for (int i = 0; i < fields.size() && it->sum; ++i)
-                if (fields.at(i).compare(it.key(), Qt::CaseInsensitive) == 0) {
-                    summed << i;
-                    break;
-                }
-        return summed;
-    });
+    model_->setStatement(db, query, !sortField_.isEmpty(), [this](const QStringList& fields) { return orderFor(fields); },
+                         [this](const QStringList& fields) {
+                             QList<int> summed;
+                             for (const QString& name : summedFields())
+                                 for (int i = 0; i < fields.size(); ++i)
+                                     if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+                                         summed << i;
+                                         break;
+                                     }
+                             return summed;
+                         });
     open_ = true;
     applyColumns();
     if (model_->isCounted())
         emit counted();
+}
+
+void DataGrid::loadAtEnd(Db& db, const Query& query)
+{
+    {
+        const QScopedValueRollback<bool> measuring(measuring_, true);
+        const QScopedValueRollback<bool> atEnd(startAtEnd_, true);
+        BusyCursor busy;
+        // A sort chosen earlier needs the fields before any row is read, and
+        // inside a transaction a refused statement would end it on
+        // PostgreSQL: those lists load from the top.
+        if (sortField_.isEmpty() && !db.inTransaction()
+            && model_->setStatementAtEnd(db, query, summedFields())) {
+            sumCache_.clear();
+            open_ = true;
+            applyColumns();
+            emit counted();
+            return;
+        }
+    }
+    load(db, query);
+    if (!isEmpty())
+        setCurrentRow(rowCount() - 1);
+}
+
+QString DataGrid::orderFor(const QStringList& fields) const
+{
+    // A sort chosen on an earlier load applies from the first page on.
+    int f = -1;
+    for (int i = 0; i < fields.size() && !sortField_.isEmpty(); ++i)
+        if (key(fields.at(i)) == key(sortField_))
+            f = i;
+    if (f < 0)
+        return DataGridModel::orderClause(model_->statement().order);
+    int keyField = f;
+    const QString sortKey = sortKeys_.value(key(fields.at(f)));
+    for (int i = 0; i < fields.size() && !sortKey.isEmpty(); ++i)
+        if (key(fields.at(i)) == key(sortKey))
+            keyField = i;
+    return DataGridModel::orderClause(model_->orderTerms(keyField, sortState_));
+}
+
+QStringList DataGrid::summedFields() const
+{
+    QStringList names;
+    for (auto it = footerCells_.cbegin(); it != footerCells_.cend(); ++it)
+        if (it->sum)
+            names << it.key();
+    return names;
 }
 
 void DataGrid::load(const Rows& rows)
@@ -1118,6 +1249,8 @@ int DataGrid::findRow(const QString& field, const QVariant& value) const
     // In the list's own order by its key, the rows before a record are the
     // ones with a smaller key: an index answers that without sorting.
     if (model_->orderedBy(f)) {
+        if (const int held = model_->heldRow(f, value); held >= 0)
+            return held;
         if (db.scalar(QStringLiteral("select count(*)") + q.from() + QStringLiteral(" where ") + column
                           + QStringLiteral("=:gridkey"),
                       binds)
@@ -1238,8 +1371,10 @@ void DataGrid::applyColumns()
     measureColumns();
     showSortMarker();
     updateFooter();
-    // A fresh load starts on its first row, as a reopened data set does.
-    setCurrentRow(current >= 0 && current < model_->rowCount() ? current : (isEmpty() ? -1 : 0));
+    // A fresh load starts on its first row, as a reopened data set does; a
+    // list opened at its end on its last.
+    const int start = isEmpty() ? -1 : startAtEnd_ ? model_->rowCount() - 1 : 0;
+    setCurrentRow(current >= 0 && current < model_->rowCount() ? current : start);
 }
 
 int DataGrid::textWidth(const QFontMetrics& fm, const QString& text)

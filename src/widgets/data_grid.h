@@ -77,6 +77,11 @@ public:
     // ties of a title sort; without one, the order of its pages is the
     // engine's. db must outlive the grid's data set.
     void load(Db& db, const Query& query);
+    // The same, for a caller that goes to the last row at once (the order
+    // board, the newest order at the bottom): the count and the sums are
+    // read first, then the last page, which is current; the first page is
+    // read only when the operator scrolls up to it.
+    void loadAtEnd(Db& db, const Query& query);
     void load(const Rows& rows);
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);
     // Empties the grid and closes its data set: nothing to sort, no sums.
@@ -131,6 +136,10 @@ private:
     // Whether the row is there, waiting for the count only beyond the rows held.
     bool hasRow(int row) const;
     void applyColumns();
+    // The order clause of a statement's pages: a sort chosen earlier, or
+    // the statement's own.
+    QString orderFor(const QStringList& fields) const;
+    QStringList summedFields() const;
     void measureColumns();
     int textWidth(const QFontMetrics& fm, const QString& text);
     void updateFooter();
@@ -158,6 +167,7 @@ private:
     QFont measuredFont_;
     QSet<QString> draggedWidths_;  // fields whose width the operator set
     bool measuring_ = false;
+    bool startAtEnd_ = false;  // while a list opened at its end is loaded
     QMap<QString, Money> sumCache_;  // footer sums of the statement loaded  // measured once per field, kept for later loads
 
     QString sortField_;  // the clicked column's field; empty when unsorted

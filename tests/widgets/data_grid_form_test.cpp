@@ -482,6 +482,64 @@ TEST_P(PagedDataGridTest, ALongListShowsItsFirstPageAndTakesItsCountInWhenItCome
     });
 }
 
+// The order board opens at its newest line: counted and summed at once,
+// the last row current, every row as the statement reads it whole, and the
+// line the operator was on found again in the page just read.
+TEST_P(PagedDataGridTest, AListOpenedAtItsEndIsCountedAndSummedAtOnceOnItsLastRow)
+{
+    grid.setFooterSum(QStringLiteral("数量"));
+    grid.setFooterSum(QStringLiteral("应付货款"));
+    QSignalSpy counted(&grid, &DataGrid::counted);
+    const auto* model = grid.view()->model();
+    const Rows all = whole();
+    Money units;
+    for (int i = 1; i <= kRows; ++i)
+        units += Money::fromUnits(qint64(i % 7) * 10000);
+
+    grid.loadAtEnd(db(), statement());
+    EXPECT_TRUE(grid.isCounted());
+    EXPECT_EQ(counted.size(), 1);
+    EXPECT_EQ(model->rowCount(), kRows);
+    EXPECT_EQ(grid.currentRow(), kRows - 1);
+    EXPECT_EQ(grid.footerText(QStringLiteral("数量")), units.toDisplayString());
+    EXPECT_EQ(grid.footerText(QStringLiteral("应付货款")), QStringLiteral("21"));
+    for (int row : {kRows - 1, kRows - 100, 2000, 1999, 200, 199, 0})
+        EXPECT_EQ(grid.value(row, QStringLiteral("单据编号")), all.value(row, QStringLiteral("单据编号"))) << row;
+
+    // Found in the page at hand, or (first on its page, where the page
+    // before might hold the same key) by the engine: the same rows.
+    grid.loadAtEnd(db(), statement());
+    for (int row : {kRows - 3, 2000, 1500, 0})
+        EXPECT_EQ(grid.findRow(QStringLiteral("id"), all.value(row, QStringLiteral("id"))), row) << row;
+
+    // Again after another order, as the board does after every one.
+    db().run(QStringLiteral("insert into 产品销售开票 (单据编号,数量,应付货款) values ('X1',6,1)"));
+    grid.loadAtEnd(db(), statement());
+    EXPECT_EQ(model->rowCount(), kRows + 1);
+    EXPECT_EQ(grid.currentRow(), kRows);
+    EXPECT_EQ(grid.value(kRows, QStringLiteral("单据编号")), QStringLiteral("X1"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("应付货款")), QStringLiteral("22"));
+
+    // Nothing to show: no current row.
+    grid.loadAtEnd(db(), {statement().sql, {{QStringLiteral("least"), 100}}});
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(grid.currentRow(), -1);
+
+    // A sum of a field the statement lacks, or a sort chosen earlier: read
+    // from the top the usual way, and still on the last row.
+    grid.setFooterSum(QStringLiteral("实付货款"));
+    grid.loadAtEnd(db(), statement());
+    EXPECT_EQ(grid.rowCount(), kRows + 1);
+    EXPECT_EQ(grid.currentRow(), kRows);
+    EXPECT_EQ(grid.value(kRows, QStringLiteral("单据编号")), QStringLiteral("X1"));
+    grid.setSortable(true);
+    grid.clickTitle(QStringLiteral("数量"));
+    grid.loadAtEnd(db(), statement());
+    EXPECT_EQ(grid.currentRow(), kRows);
+    EXPECT_EQ(grid.value(kRows, QStringLiteral("数量")).toInt(), 6);
+    EXPECT_EQ(grid.value(kRows, QStringLiteral("单据编号")), QStringLiteral("X1"));
+}
+
 TEST_P(PagedDataGridTest, TitleClicksSortByTheEngineAndKeepTheRecord)
 {
     grid.setSortable(true);
