@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
+
 namespace ts {
 namespace {
 
@@ -96,6 +98,12 @@ TEST_P(OrderFormTest, AKnownCustomerFoundByTelephoneOrdersTwoProducts)
                                          {"小区域", "中关村"},
                                          {"客户类型", "家庭"}});
     insertRow(db(), QStringLiteral("欠桶"), {{"客户编号", id}, {"未还数量", 2}});
+    // The owed-bucket list opens for the customer on the form. (The action
+    // stays registered for the rest of the process: it keeps what it saw
+    // alive with it.)
+    const auto listed = std::make_shared<qint64>(0);
+    Txiaoshou::setCustomerAction(QStringLiteral("欠桶查看详细"),
+                                 [listed](qint64 customer, const QString&, QWidget*) { *listed = customer; });
 
     Txiaoshou form;
     // Opened with a caller's number: the call is logged and later marked.
@@ -115,9 +123,9 @@ TEST_P(OrderFormTest, AKnownCustomerFoundByTelephoneOrdersTwoProducts)
     EXPECT_EQ(owed->text(), "2");
     EXPECT_EQ(owed->palette().color(QPalette::Base), QColor(255, 111, 111));
     EXPECT_TRUE(child<QPushButton>(form, "欠桶查看详细")->isVisible());
-    // The owed-bucket list and the ticket sale are not part of the program yet.
-    EXPECT_FALSE(child<QPushButton>(form, "欠桶查看详细")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(form, "水票销售")->isEnabled());
+    ASSERT_TRUE(child<QPushButton>(form, "欠桶查看详细")->isEnabled());
+    QTest::mouseClick(child<QPushButton>(form, "欠桶查看详细"), Qt::LeftButton);
+    EXPECT_EQ(*listed, id);
     EXPECT_FALSE(child<QPushButton>(form, "签单查看详细")->isVisible());
     EXPECT_EQ(child<QLineEdit>(form, "签单情况")->palette().color(QPalette::Base), QColor(Qt::white));
 
