@@ -147,6 +147,26 @@ TEST_P(SchemaTest, CreateRefusesATargetWithTables)
 
 TS_BOTH_ENGINES(SchemaTest);
 
+// Dates go to and come from the database as text of one shape; the years a
+// four-digit field cannot hold are written as the general formatter would.
+TEST(DbDates, WrittenAsTheDatabaseStoresThem)
+{
+    const QDateTime cases[] = {
+        {QDate(2026, 12, 11), QTime(8, 30, 5)}, {QDate(2026, 1, 1), QTime(0, 0)},
+        {QDate(1, 2, 3), QTime(23, 59, 59)},    {QDate(999, 12, 31), QTime(10, 0)},
+        {QDate(9999, 12, 31), QTime(1, 2, 3)},  {QDate(10000, 1, 1), QTime(0, 0, 1)},
+        {QDate(-5, 6, 7), QTime(4, 5, 6)},      {},
+    };
+    for (const QDateTime& t : cases) {
+        SCOPED_TRACE(t.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(dbDate(t.date()), t.date().toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(dbDateTime(t), t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+    EXPECT_EQ(dbDateTime(QDateTime(QDate(2026, 12, 11), QTime(8, 30, 5))), s("2026-12-11 08:30:05"));
+    EXPECT_EQ(dateText(QDateTime(QDate(2026, 12, 11), QTime(0, 0))), s("2026-12-11"));
+    EXPECT_EQ(dbDate(QDate()), QString());
+}
+
 TEST(DbOpen, RefusesFilesThatAreNotOurDatabase)
 {
     QTemporaryDir dir;
