@@ -529,7 +529,10 @@ void BM_OrderFormCustomerLoad(benchmark::State& state, Engine engine, int kind)
 
 // shuaxinmain on the busiest recent day: the board's first screen (count,
 // first page, footer sums) and the day's figures.
-void BM_BoardRefresh(benchmark::State& state, Engine engine)
+// The board after an order. `lineKept`: the operator was on a line of the
+// morning (the hundredth), which stays current, as after confirming its
+// delivery; otherwise the board goes to its newest line.
+void BM_BoardRefresh(benchmark::State& state, Engine engine, bool lineKept)
 {
     Station& s = stations().at(engine);
     const QDate day = QDate::fromString(
@@ -555,9 +558,13 @@ void BM_BoardRefresh(benchmark::State& state, Engine engine)
     // page of that line.
     grid->loadAtEnd(*s.db, q);
     const int lastPage = (grid->rowCount() - 1) / 200 * 200;
+    const int keptRow = std::min(99, grid->rowCount() - 1);
+    const QVariant keptId = grid->value(keptRow, QStringLiteral("id"));
+    const int shownPage = lineKept ? keptRow / 200 * 200 : lastPage;
     paired(state,
            [&] {
-               grid->loadAtEnd(*s.db, q);
+               // As the board's own refresh does.
+               grid->loadAtEnd(*s.db, q, QStringLiteral("id"), lineKept ? keptId : QVariant());
                board.figures(day);
                paint(*grid);
            },
@@ -566,10 +573,12 @@ void BM_BoardRefresh(benchmark::State& state, Engine engine)
                                 + body + QStringLiteral(") t"),
                             q.binds);
                s.bare->read(QStringLiteral("select t.* from (") + body + QStringLiteral(") t") + order
-                                + QStringLiteral(" limit 200 offset %1").arg(lastPage),
+                                + QStringLiteral(" limit 200 offset %1").arg(shownPage),
                             q.binds);
                s.bare->read(OrderBoard::figuresQuery(day).sql, OrderBoard::figuresQuery(day).binds);
            });
+    if (lineKept && grid->currentRow() != keptRow)
+        state.SkipWithError("the line the operator was on was not kept");
     state.counters["lines"] = grid->rowCount();
 }
 
@@ -1413,7 +1422,9 @@ void registerAll()
         if (engine == Engine::Sqlite)
             reg("Backup", [engine](benchmark::State& s) { BM_Backup(s, engine); })->Iterations(5);
         reg("DayMemory", [engine](benchmark::State& s) { BM_DayMemory(s, engine); })->Iterations(1);
-        reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine); })->Iterations(50);
+        reg("BoardRefresh", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine, false); })->Iterations(50);
+        reg("BoardRefresh/line_kept", [engine](benchmark::State& s) { BM_BoardRefresh(s, engine, true); })
+            ->Iterations(50);
         reg("StockReceipt", [engine](benchmark::State& s) { BM_StockReceipt(s, engine); })->Iterations(50);
         reg("TicketSale", [engine](benchmark::State& s) { BM_TicketSale(s, engine); })->Iterations(30);
         reg("TicketBalances", [engine](benchmark::State& s) { BM_TicketBalances(s, engine); })->Iterations(200);

@@ -491,10 +491,7 @@ void MainBoard::load(const BoardFilter& filter)
     const int was = grid_->currentRow();
     const QVariant current = was >= 0 ? grid_->value(was, QStringLiteral("id")) : QVariant();
     // Otherwise the newest line, at the bottom: the board opens at its end.
-    grid_->loadAtEnd(appDb(), OrderBoard(appDb()).query(filter, clock::today()));
-    const int row = current.isValid() && !current.isNull() ? grid_->findRow(QStringLiteral("id"), current) : -1;
-    if (row >= 0)
-        grid_->setCurrentRow(row);
+    grid_->loadAtEnd(appDb(), OrderBoard(appDb()).query(filter, clock::today()), QStringLiteral("id"), current);
     const QString shown = filterDescription(filter);
     filterText_->setText(shown.isEmpty() ? QString() : str("当前只显示：") + shown);
     filterNote_->setVisible(!shown.isEmpty());

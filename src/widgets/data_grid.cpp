@@ -5,9 +5,9 @@
 #include "storage/money.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFuture>
 #include <QFutureWatcher>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace ts {
@@ -270,48 +271,91 @@ public:
     // the newest order at the bottom), in the statement's own order: the
     // count, the page of the last row, and the footer's sums (fields named
     // in `summed`); the first page is read only when the operator scrolls
-    // up to it. Such a list is read again and again the same way (the board
-    // after every order): its statements are kept prepared. False, and
+    // up to it. Given the key of a record the caller stays on (keyField
+    // holding key) in a statement ordered by that field alone, the same
+    // count tells the record's row, and its page is read instead. Such a
+    // list is read again and again the same way (the board after every
+    // order): its statements are kept prepared.
+    // Returns the row to go to (-1: none, the list is empty); nothing, and
     // nothing changed, when the statement cannot be read so (a summed field
     // it lacks, an order it keeps inside): the caller loads it the usual way.
-    bool setStatementAtEnd(Db& db, const Query& q, const QStringList& summed)
+    std::optional<int> setStatementAtEnd(Db& db, const Query& q, const QStringList& summed, const QString& keyField,
+                                         const QVariant& key)
     {
         const PagedQuery statement = PagedQuery::of(q);
         const QString orderSql = orderClause(statement.order);
+        const bool byKey = !keyField.isEmpty() && key.isValid() && !key.isNull() && statement.order.size() == 1
+                           && statement.order.first().compare(keyField, Qt::CaseInsensitive) == 0;
+        // Sums go with the count where their expression is known without
+        // the fields' types: always on SQLite, on PostgreSQL once an earlier
+        // load has shown the fields hold numbers.
+        const bool sumsWithCount =
+            db.engine() != Engine::Postgres
+            || std::all_of(summed.cbegin(), summed.cend(), [&](const QString& n) { return numericSeen_.contains(n.toLower()); });
+        Binds binds = statement.binds;
+        QStringList exprs{QStringLiteral("count(*)")};
+        if (byKey) {
+            const QString column = QStringLiteral("t.") + quotedName(keyField);
+            exprs << QStringLiteral("count(*) filter (where %1=:gridkey)").arg(column)
+                  << QStringLiteral("count(*) filter (where %1<:gridkey)").arg(column);
+            binds.insert(QStringLiteral("gridkey"), key);
+        }
+        if (sumsWithCount)
+            for (const QString& name : summed)
+                exprs << sumExpression(db.engine(), name, true);
         Rows last;
         int page = 0;
+        int goTo = -1;
+        int count = 0;
+        bool found = false;
         std::vector<bool> numbers;
         std::map<int, Money> sums;
         try {
-            const Rows counted = db.selectKept({QStringLiteral("select count(*)") + statement.from(), statement.binds});
-            const int count = counted.isEmpty() ? 0 : counted.value(0, 0).toInt();
-            page = count > 0 ? (count - 1) / kPageRows : 0;
+            const Rows counted = db.selectKept({QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement.from(), binds});
+            count = counted.isEmpty() ? 0 : counted.value(0, 0).toInt();
+            found = byKey && !counted.isEmpty() && counted.value(0, 1).toInt() > 0;
+            goTo = found ? counted.value(0, 2).toInt() : count - 1;
+            page = goTo > 0 ? goTo / kPageRows : 0;
             last = db.selectKept(pageQuery(statement, orderSql, page));
-            // Rows deleted between the two statements: the last page is not
-            // where the count said.
+            // Rows deleted between the two statements: the page is not where
+            // the count said.
             if (page > 0 && last.isEmpty())
-                return false;
+                return std::nullopt;
             for (int c = 0; c < last.fields().size(); ++c)
                 numbers.push_back(isNumberColumn(QMetaType(), last.data(), c));
             QList<int> fields;
-            QStringList exprs;
+            QStringList sumExprs;
             for (const QString& name : summed)
                 for (int f = 0; f < last.fields().size(); ++f)
                     if (last.fields().at(f).compare(name, Qt::CaseInsensitive) == 0) {
                         fields << f;
-                        exprs << sumExpression(db.engine(), name, numbers.at(f));
+                        sumExprs << sumExpression(db.engine(), name, numbers.at(f));
                         break;
                     }
             if (fields.size() < summed.size())
-                return false;
-            if (!fields.isEmpty()) {
-                const Rows r = db.selectKept(
-                    {QStringLiteral("select ") + exprs.join(QLatin1Char(',')) + statement.from(), statement.binds});
-                for (int i = 0; i < fields.size(); ++i)
-                    sums[fields.at(i)] = sumOf(db.engine(), r.isEmpty() ? QVariant() : r.value(0, i));
+                return std::nullopt;
+            const int firstSum = byKey ? 3 : 1;
+            const Rows r = sumsWithCount || fields.isEmpty()
+                               ? counted
+                               : db.selectKept({QStringLiteral("select ") + sumExprs.join(QLatin1Char(',')) + statement.from(),
+                                                statement.binds});
+            for (int i = 0; i < fields.size(); ++i)
+                sums[fields.at(i)] =
+                    sumOf(db.engine(), r.isEmpty() ? QVariant() : r.value(0, i + (sumsWithCount ? firstSum : 0)));
+            // The last page is as long as the count says unless rows came or
+            // went in between; the page read is what is shown.
+            if (!found)
+                goTo = page * kPageRows + int(last.size()) - 1;
+            for (int c = 0; c < int(numbers.size()); ++c) {
+                const QString name = last.fields().at(c).toLower();
+                if (numbers.at(c))
+                    numericSeen_.insert(name);
+                else if (std::any_of(last.data().cbegin(), last.data().cend(),
+                                     [c](const QVariantList& row) { return !row.at(c).isNull(); }))
+                    numericSeen_.remove(name);
             }
         } catch (const DbError&) {
-            return false;
+            return std::nullopt;
         }
         beginResetModel();
         clearStatement();
@@ -321,13 +365,16 @@ public:
         db_ = &db;
         orderSql_ = orderSql;
         fields_ = last.fields();
-        count_ = page * kPageRows + int(last.size());
+        // A list that ends on the page read ends there, whatever the count
+        // said a moment before.
+        count_ = found && int(last.size()) == kPageRows ? std::max(count, (page + 1) * kPageRows)
+                                                         : page * kPageRows + int(last.size());
         loadedSums_ = std::move(sums);
         numbers_ = std::move(numbers);
         keptReads_ = true;
         keep(page, last.data());
         endResetModel();
-        return true;
+        return goTo;
     }
 
     // Whether the rows held are all the statement has; false while its count
@@ -417,6 +464,10 @@ public:
         return orderSql_.trimmed().compare(QStringLiteral("order by ") + fields_.at(field), Qt::CaseInsensitive) == 0;
     }
 
+    // A read of the statement's rows: by statements kept prepared for a
+    // list read again and again the same way.
+    Rows readRows(const Query& q) const { return keptReads_ ? db_->selectKept(q) : db_->select(q); }
+
     // The row of the first record whose field holds key, from the pages at
     // hand, while the rows are in that field's order: -1 when those pages do
     // not tell (not there, or first on its page, where the page before may
@@ -454,10 +505,10 @@ public:
         Binds binds = statement_.binds;
         binds.insert(QStringLiteral("gridkey"), key);
         auto read = [&](const char* op, const char* direction, int limit) {
-            return db_->select(QStringLiteral("select t.*") + statement_.from() + QStringLiteral(" where ") + column
-                                   + QLatin1String(op) + QStringLiteral(":gridkey order by ") + column
-                                   + QLatin1String(direction) + QStringLiteral(" limit %1").arg(limit),
-                               binds)
+            return readRows({QStringLiteral("select t.*") + statement_.from() + QStringLiteral(" where ") + column
+                                 + QLatin1String(op) + QStringLiteral(":gridkey order by ") + column
+                                 + QLatin1String(direction) + QStringLiteral(" limit %1").arg(limit),
+                             binds})
                 .data();
         };
         // Going back from the key, nearest first.
@@ -758,7 +809,7 @@ private:
                     + QStringLiteral(" limit %1 offset :gridoffset").arg(kPageRows),
                 binds};
     }
-    Rows read(const Query& q) const { return keptReads_ ? db_->selectKept(q) : db_->select(q); }
+
 
     const QList<QVariantList>& pageOf(int row) const
     {
@@ -769,7 +820,7 @@ private:
             used_.push_back(page);
             return it->second;
         }
-        return keep(page, read(pageQuery(page)).data());
+        return keep(page, readRows(pageQuery(page)).data());
     }
 
     const QList<QVariantList>& keep(int page, QList<QVariantList> rows) const
@@ -800,6 +851,8 @@ private:
     QFutureWatcher<Rows>* watcher_;  // tells when pending_ is answered
     std::map<int, Money> loadedSums_;  // by field, read with the count
     bool keptReads_ = false;  // pages read by statements kept prepared
+    // Fields a list opened at its end has shown to hold numbers (lower case).
+    QSet<QString> numericSeen_;
     mutable std::map<int, QList<QVariantList>> pages_;
     mutable std::vector<int> used_;  // pages, least recently read first
 };
@@ -1082,26 +1135,34 @@ void DataGrid::load(Db& db, const Query& query)
         emit counted();
 }
 
-void DataGrid::loadAtEnd(Db& db, const Query& query)
+void DataGrid::loadAtEnd(Db& db, const Query& query, const QString& keyField, const QVariant& key)
 {
     {
         const QScopedValueRollback<bool> measuring(measuring_, true);
-        const QScopedValueRollback<bool> atEnd(startAtEnd_, true);
         BusyCursor busy;
         // A sort chosen earlier needs the fields before any row is read, and
         // inside a transaction a refused statement would end it on
         // PostgreSQL: those lists load from the top.
-        if (sortField_.isEmpty() && !db.inTransaction()
-            && model_->setStatementAtEnd(db, query, summedFields())) {
+        const std::optional<int> row = sortField_.isEmpty() && !db.inTransaction()
+                                           ? model_->setStatementAtEnd(db, query, summedFields(), keyField, key)
+                                           : std::nullopt;
+        if (row) {
+            const QScopedValueRollback<int> start(startRow_, *row);
             sumCache_.clear();
             open_ = true;
             applyColumns();
             emit counted();
-            return;
         }
+        if (row && (*row < 0 || keyField.isEmpty() || value(*row, keyField) == key))
+            return;
+        if (!row)
+            load(db, query);
     }
-    load(db, query);
-    if (!isEmpty())
+    // The record the caller stays on, where the count could not tell its row.
+    const int kept = keyField.isEmpty() || !key.isValid() || key.isNull() ? -1 : findRow(keyField, key);
+    if (kept >= 0)
+        setCurrentRow(kept);
+    else if (!isEmpty())
         setCurrentRow(rowCount() - 1);
 }
 
@@ -1251,16 +1312,14 @@ int DataGrid::findRow(const QString& field, const QVariant& value) const
     if (model_->orderedBy(f)) {
         if (const int held = model_->heldRow(f, value); held >= 0)
             return held;
-        if (db.scalar(QStringLiteral("select count(*)") + q.from() + QStringLiteral(" where ") + column
-                          + QStringLiteral("=:gridkey"),
-                      binds)
-                .toInt()
-            == 0)
+        // One statement: whether the record is there, and the rows before it.
+        const Rows r = model_->readRows({QStringLiteral("select count(*) filter (where %1=:gridkey), count(*)").arg(column)
+                                             + q.from() + QStringLiteral(" where ") + column
+                                             + QStringLiteral("<=:gridkey"),
+                                         binds});
+        if (r.isEmpty() || r.value(0, 0).toInt() == 0)
             return -1;
-        const int row = db.scalar(QStringLiteral("select count(*)") + q.from() + QStringLiteral(" where ") + column
-                                      + QStringLiteral("<:gridkey"),
-                                  binds)
-                            .toInt();
+        const int row = r.value(0, 1).toInt() - r.value(0, 0).toInt();
         // The caller goes to the record next: its page is read from the key.
         model_->readPageAround(row, f, value);
         return row;
@@ -1373,7 +1432,7 @@ void DataGrid::applyColumns()
     updateFooter();
     // A fresh load starts on its first row, as a reopened data set does; a
     // list opened at its end on its last.
-    const int start = isEmpty() ? -1 : startAtEnd_ ? model_->rowCount() - 1 : 0;
+    const int start = isEmpty() ? -1 : startRow_ >= 0 && startRow_ < model_->rowCount() ? startRow_ : 0;
     setCurrentRow(current >= 0 && current < model_->rowCount() ? current : start);
 }
 

@@ -80,8 +80,10 @@ public:
     // The same, for a caller that goes to the last row at once (the order
     // board, the newest order at the bottom): the count and the sums are
     // read first, then the last page, which is current; the first page is
-    // read only when the operator scrolls up to it.
-    void loadAtEnd(Db& db, const Query& query);
+    // read only when the operator scrolls up to it. With a key, the record
+    // whose keyField holds it is current instead while it is listed (the
+    // line the operator was on).
+    void loadAtEnd(Db& db, const Query& query, const QString& keyField = {}, const QVariant& key = {});
     void load(const Rows& rows);
     void setRows(const QStringList& fields, const QList<QVariantList>& rows);
     // Empties the grid and closes its data set: nothing to sort, no sums.
@@ -167,7 +169,7 @@ private:
     QFont measuredFont_;
     QSet<QString> draggedWidths_;  // fields whose width the operator set
     bool measuring_ = false;
-    bool startAtEnd_ = false;  // while a list opened at its end is loaded
+    int startRow_ = -1;  // where a list opened at its end starts; -1: its first row
     QMap<QString, Money> sumCache_;  // footer sums of the statement loaded  // measured once per field, kept for later loads
 
     QString sortField_;  // the clicked column's field; empty when unsorted

@@ -512,6 +512,26 @@ TEST_P(PagedDataGridTest, AListOpenedAtItsEndIsCountedAndSummedAtOnceOnItsLastRo
     for (int row : {kRows - 3, 2000, 1500, 0})
         EXPECT_EQ(grid.findRow(QStringLiteral("id"), all.value(row, QStringLiteral("id"))), row) << row;
 
+    // The line the operator was on stays current, wherever it is; one no
+    // longer listed leaves the list at its end.
+    for (int row : {1500, 0, 2000, kRows - 2}) {
+        grid.loadAtEnd(db(), statement(), QStringLiteral("id"), all.value(row, QStringLiteral("id")));
+        EXPECT_EQ(grid.currentRow(), row);
+        EXPECT_EQ(model->rowCount(), kRows) << row;
+        EXPECT_EQ(grid.footerText(QStringLiteral("数量")), units.toDisplayString());
+        EXPECT_EQ(grid.value(row, QStringLiteral("单据编号")), all.value(row, QStringLiteral("单据编号")));
+        EXPECT_EQ(grid.value(kRows - 1, QStringLiteral("单据编号")), all.value(kRows - 1, QStringLiteral("单据编号")));
+    }
+    grid.loadAtEnd(db(), statement(), QStringLiteral("id"), -1);
+    EXPECT_EQ(grid.currentRow(), kRows - 1);
+    // In an order not by the key the engine finds the record's row.
+    const Query byCount{QStringLiteral("select id,单据编号,数量,应付货款 from 产品销售开票 where 数量 >= :least order by 数量,id"),
+                        {{QStringLiteral("least"), 0}}};
+    const Rows sorted = db().select(byCount);
+    grid.loadAtEnd(db(), byCount, QStringLiteral("id"), sorted.value(700, QStringLiteral("id")));
+    EXPECT_EQ(grid.currentRow(), 700);
+    EXPECT_EQ(grid.value(700, QStringLiteral("单据编号")), sorted.value(700, QStringLiteral("单据编号")));
+
     // Again after another order, as the board does after every one.
     db().run(QStringLiteral("insert into 产品销售开票 (单据编号,数量,应付货款) values ('X1',6,1)"));
     grid.loadAtEnd(db(), statement());
