@@ -159,6 +159,8 @@ public:
         : QAbstractTableModel(parent)
         , watcher_(new QFutureWatcher<Rows>(this))
     {
+        // Rows are other rows after a reset (a load, a sort).
+        connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { colours_.clear(); });
         // Told in this thread when the side connection has answered; a
         // watcher given the next statement's count no longer hears the last.
         connect(watcher_, &QFutureWatcherBase::finished, this, [this] {
@@ -575,13 +577,15 @@ public:
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignment(field));
-        case Qt::BackgroundRole:
-            if (rowColor) {
-                const QColor c = rowColor(index.row());
-                if (c.isValid())
-                    return c;
-            }
-            return {};
+        case Qt::BackgroundRole: {
+            if (!rowColor)
+                return {};
+            // Once a row for each load, not for every cell of it painted.
+            auto it = colours_.constFind(index.row());
+            if (it == colours_.cend())
+                it = colours_.insert(index.row(), rowColor(index.row()));
+            return it->isValid() ? QVariant(*it) : QVariant();
+        }
         default:
             return {};
         }
@@ -737,7 +741,12 @@ public:
         emit headerDataChanged(Qt::Horizontal, column, column);
     }
 
-    std::function<QColor(int)> rowColor;
+    // The background of a row as shown; asked once a row for each load.
+    void setRowColor(std::function<QColor(int)> color)
+    {
+        rowColor = std::move(color);
+        colours_.clear();
+    }
 
 private:
     // The count and the sums from their statement; when the side connection
@@ -850,6 +859,8 @@ private:
     QList<int> countedSums_;  // the fields the count's statement sums
     QFutureWatcher<Rows>* watcher_;  // tells when pending_ is answered
     std::map<int, Money> loadedSums_;  // by field, read with the count
+    std::function<QColor(int)> rowColor;
+    mutable QHash<int, QColor> colours_;  // rowColor's answers since the last reset
     bool keptReads_ = false;  // pages read by statements kept prepared
     // Fields a list opened at its end has shown to hold numbers (lower case).
     QSet<QString> numericSeen_;
@@ -1084,7 +1095,7 @@ void DataGrid::setSortKey(const QString& field, const QString& keyField)
 
 void DataGrid::setRowColor(std::function<QColor(int row)> color)
 {
-    model_->rowColor = std::move(color);
+    model_->setRowColor(std::move(color));
     view_->viewport()->update();
 }
 

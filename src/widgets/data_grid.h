@@ -65,7 +65,8 @@ public:
     // A column that shows a looked-up name sorts by the key it was looked up with.
     void setSortKey(const QString& field, const QString& keyField);
     // Background of a row (as shown, after any sort); an invalid colour keeps
-    // the grid's own.
+    // the grid's own. Asked once a row for each load or sort: a colour that
+    // changes with the rows' values changes at the next load.
     void setRowColor(std::function<QColor(int row)> color);
 
     // Reads every row of the query (which must be active) and opens the grid's

@@ -197,7 +197,11 @@ TEST_F(DataGridTest, CellsPaintTheirColourSelectionAndTextInsideTheirColumn)
 {
     grid.setColumns({QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("编码")});
     const QColor paid(Qt::green);
-    grid.setRowColor([&](int row) { return row == 2 ? paid : QColor(); });
+    int asked = 0;
+    grid.setRowColor([&](int row) {
+        ++asked;
+        return row == 2 ? paid : QColor();
+    });
     load();
     grid.setCurrentRow(0);
     QTableView* view = grid.view();
@@ -239,6 +243,15 @@ TEST_F(DataGridTest, CellsPaintTheirColourSelectionAndTextInsideTheirColumn)
     EXPECT_GT(inked(cut.adjusted(1, 1, -1, -1), base), 0);
     const QRect beside = cell(1, count);
     EXPECT_EQ(inked(QRect(beside.left() + 1, beside.top() + 1, beside.width() / 2, beside.height() - 2), base), 0);
+
+    // A row's colour is asked for once, not for every cell painted (the
+    // three rows not selected); a load asks again.
+    EXPECT_EQ(asked, 3);
+    view->viewport()->grab();
+    EXPECT_EQ(asked, 3);
+    load();
+    view->viewport()->grab();
+    EXPECT_EQ(asked, 6);
 }
 
 TEST(DataGridFooter, SumsAreExactAndFixedTextsShow)
