@@ -78,6 +78,29 @@ bool isNumberColumn(QMetaType fieldType, const QList<QVariantList>& rows, int co
     return any;
 }
 
+// Which columns of rows read from a statement hold numbers.
+std::vector<bool> numberColumns(const Rows& rows)
+{
+    std::vector<bool> numbers;
+    for (int c = 0; c < rows.fields().size(); ++c)
+        numbers.push_back(isNumberColumn(QMetaType(), rows.data(), c));
+    return numbers;
+}
+
+// The positions in `fields` of the fields named (without regard to case),
+// in the order named; a name not among them is left out.
+QList<int> fieldsNamed(const QStringList& fields, const QStringList& names)
+{
+    QList<int> found;
+    for (const QString& name : names)
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+                found << i;
+                break;
+            }
+    return found;
+}
+
 class BusyCursor {
 public:
     BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
@@ -253,9 +276,7 @@ public:
                 if (!aside)
                     takeCount(false);
             }
-            numbers_.assign(fields_.size(), false);
-            for (int c = 0; c < fields_.size(); ++c)
-                numbers_[c] = isNumberColumn(QMetaType(), first.data(), c);
+            numbers_ = numberColumns(first);
             keep(0, first.data());
         } catch (...) {
             clearStatement();
@@ -323,19 +344,13 @@ public:
             // the count said.
             if (page > 0 && last.isEmpty())
                 return std::nullopt;
-            for (int c = 0; c < last.fields().size(); ++c)
-                numbers.push_back(isNumberColumn(QMetaType(), last.data(), c));
-            QList<int> fields;
-            QStringList sumExprs;
-            for (const QString& name : summed)
-                for (int f = 0; f < last.fields().size(); ++f)
-                    if (last.fields().at(f).compare(name, Qt::CaseInsensitive) == 0) {
-                        fields << f;
-                        sumExprs << sumExpression(db.engine(), name, numbers.at(f));
-                        break;
-                    }
+            numbers = numberColumns(last);
+            const QList<int> fields = fieldsNamed(last.fields(), summed);
             if (fields.size() < summed.size())
                 return std::nullopt;
+            QStringList sumExprs;
+            for (int f : fields)
+                sumExprs << sumExpression(db.engine(), last.fields().at(f), numbers.at(f));
             const int firstSum = byKey ? 3 : 1;
             const Rows r = sumsWithCount || fields.isEmpty()
                                ? counted
@@ -819,7 +834,6 @@ private:
                 binds};
     }
 
-
     const QList<QVariantList>& pageOf(int row) const
     {
         const int page = row / kPageRows;
@@ -1130,16 +1144,7 @@ void DataGrid::load(Db& db, const Query& query)
     BusyCursor busy;
     sumCache_.clear();
     model_->setStatement(db, query, !sortField_.isEmpty(), [this](const QStringList& fields) { return orderFor(fields); },
-                         [this](const QStringList& fields) {
-                             QList<int> summed;
-                             for (const QString& name : summedFields())
-                                 for (int i = 0; i < fields.size(); ++i)
-                                     if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-                                         summed << i;
-                                         break;
-                                     }
-                             return summed;
-                         });
+                         [this](const QStringList& fields) { return fieldsNamed(fields, summedFields()); });
     open_ = true;
     applyColumns();
     if (model_->isCounted())
